@@ -1,0 +1,17 @@
+#pragma once
+// The "unexpected error" of the system: raised where it happens, not caught there, and shown
+// by the application's default error report. The message is Windows-1252 text.
+#include <stdexcept>
+#include <string>
+
+namespace platform {
+
+class AppError : public std::runtime_error {
+ public:
+  explicit AppError(const std::string& message) : std::runtime_error(message) {}
+};
+
+// The system's text for errno, for file errors ("... : No such file or directory").
+std::string systemErrorText(int errnum);
+
+}  // namespace platform

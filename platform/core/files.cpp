@@ -1,0 +1,105 @@
+#include "platform/core/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/errors.h"
+#include "platform/core/text.h"
+
+namespace platform {
+
+std::string systemErrorText(int errnum) { return utf8ToWin1252(std::strerror(errnum)); }
+
+namespace {
+
+bool hasDriveLetter(std::string_view p) {
+  return p.size() >= 2 && p[1] == ':' &&
+         ((p[0] >= 'A' && p[0] <= 'Z') || (p[0] >= 'a' && p[0] <= 'z'));
+}
+
+[[noreturn]] void raiseFileError(std::string_view what, std::string_view path, int errnum) {
+  throw AppError(std::string(what) + " \"" + std::string(path) + "\": " + systemErrorText(errnum));
+}
+
+}  // namespace
+
+std::filesystem::path nativePath(std::string_view path) {
+  if (hasDriveLetter(path))
+    throw AppError("Der Pfad \"" + std::string(path) +
+                   "\" enthält eine Laufwerksangabe und ist hier ungültig.");
+  std::string p(path);
+  for (char& c : p)
+    if (c == '\\') c = '/';
+  return std::filesystem::path(win1252ToUtf8(p));
+}
+
+std::string systemPath(const std::filesystem::path& p) { return utf8ToWin1252(p.string()); }
+
+std::string programFolder() {
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return "./";
+  std::string folder = systemPath(exe.parent_path());
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  return folder;
+}
+
+bool fileExists(std::string_view path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(nativePath(path), ec);
+}
+
+std::string readFile(std::string_view path) {
+  auto native = nativePath(path);
+  std::ifstream in(native, std::ios::binary);
+  if (!in) raiseFileError("Datei kann nicht geöffnet werden:", path, errno);
+  std::ostringstream buf;
+  buf << in.rdbuf();
+  if (in.bad()) raiseFileError("Lesefehler in", path, errno);
+  return buf.str();
+}
+
+void writeFileAtomically(std::string_view path, std::string_view bytes) {
+  auto native = nativePath(path);
+  auto folder = native.parent_path();
+  std::string tmpl = (folder.empty() ? std::string(".") : folder.string()) + "/." +
+                     native.filename().string() + ".XXXXXX";
+  int fd = ::mkstemp(tmpl.data());
+  if (fd < 0) raiseFileError("Datei kann nicht erstellt werden:", path, errno);
+  // Keep the permissions a plain create would give (mkstemp makes 0600).
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  struct stat st{};
+  mode_t mode = ::stat(native.c_str(), &st) == 0 ? (st.st_mode & 07777) : (0666 & ~mask);
+  ::fchmod(fd, mode);
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int e = errno;
+      ::close(fd);
+      ::unlink(tmpl.c_str());
+      raiseFileError("Schreibfehler in", path, e);
+    }
+    done += size_t(n);
+  }
+  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    int e = errno;
+    ::unlink(tmpl.c_str());
+    raiseFileError("Schreibfehler in", path, e);
+  }
+  if (::rename(tmpl.c_str(), native.c_str()) != 0) {
+    int e = errno;
+    ::unlink(tmpl.c_str());
+    raiseFileError("Datei kann nicht ersetzt werden:", path, e);
+  }
+}
+
+}  // namespace platform

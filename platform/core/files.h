@@ -1,0 +1,26 @@
+#pragma once
+// The file layer. Paths inside the system are Windows-1252 texts and may use '\' or '/' as the
+// folder separator; they become file-system paths (UTF-8, '/') only here.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// "X:..." has no meaning here: raises AppError naming the path, before anything is touched.
+std::filesystem::path nativePath(std::string_view path);
+std::string systemPath(const std::filesystem::path& p);  // back to Windows-1252 text
+
+// Folder of the running executable, with a trailing '/'.
+std::string programFolder();
+
+bool fileExists(std::string_view path);
+
+// Whole file; raises AppError with the system's error text.
+std::string readFile(std::string_view path);
+
+// Writes through a temporary file in the same folder that replaces the target only once it is
+// complete and flushed, so a failed write leaves the old file as it was. Raises AppError.
+void writeFileAtomically(std::string_view path, std::string_view bytes);
+
+}  // namespace platform

@@ -1,0 +1,69 @@
+#include "platform/core/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "platform/core/errors.h"
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+struct TempDir {
+  fs::path dir = fs::temp_directory_path() / ("lms-files-" + std::to_string(::getpid()));
+  TempDir() { fs::create_directories(dir); }
+  ~TempDir() { fs::remove_all(dir); }
+  std::string path(const std::string& name) const { return systemPath(dir / name); }
+};
+}  // namespace
+
+TEST(Files, BackslashesAreFolderSeparators) {
+  EXPECT_EQ(nativePath("a\\b/c").string(), "a/b/c");
+  EXPECT_EQ(nativePath("\xFC").string(), "ü");
+}
+
+TEST(Files, DriveLettersAreRefused) {
+  EXPECT_THROW(nativePath("C:\\Programme"), AppError);
+  EXPECT_THROW(nativePath("c:"), AppError);
+  EXPECT_NO_THROW(nativePath("1:x"));
+}
+
+TEST(Files, AtomicWriteReplacesAndKeepsNoTemporary) {
+  TempDir t;
+  std::string p = t.path("q.lmq");
+  writeFileAtomically(p, "old");
+  writeFileAtomically(p, std::string("new\0data", 8));
+  EXPECT_EQ(readFile(p), std::string("new\0data", 8));
+  EXPECT_EQ(std::distance(fs::directory_iterator(t.dir), fs::directory_iterator()), 1);
+}
+
+TEST(Files, FailedWriteLeavesTheOldFile) {
+  TempDir t;
+  std::string p = t.path("keep");
+  writeFileAtomically(p, "old");
+  EXPECT_THROW(writeFileAtomically(t.path("missing/x"), "y"), AppError);
+  if (::geteuid() != 0) {  // root writes into read-only folders anyway
+    ::chmod(t.dir.c_str(), 0500);
+    EXPECT_THROW(writeFileAtomically(p, "new"), AppError);
+    ::chmod(t.dir.c_str(), 0700);
+  }
+  EXPECT_EQ(readFile(p), "old");
+}
+
+TEST(Files, ReadingAMissingFileNamesIt) {
+  try {
+    readFile("/nonexistent/datei");
+    FAIL();
+  } catch (const AppError& e) {
+    EXPECT_NE(std::string(e.what()).find("/nonexistent/datei"), std::string::npos);
+  }
+}
+
+TEST(Files, ProgramFolderEndsWithSlash) {
+  std::string f = programFolder();
+  ASSERT_FALSE(f.empty());
+  EXPECT_EQ(f.back(), '/');
+  EXPECT_TRUE(fs::is_directory(nativePath(f)));
+}
