@@ -32,7 +32,7 @@ bool hasDriveLetter(std::string_view p) {
 std::filesystem::path nativePath(std::string_view path) {
   if (hasDriveLetter(path))
     throw AppError("Der Pfad \"" + std::string(path) +
-                   "\" enthält eine Laufwerksangabe und ist hier ungültig.");
+                   "\" enth\xE4lt eine Laufwerksangabe und ist hier ung\xFCltig.");
   std::string p(path);
   for (char& c : p)
     if (c == '\\') c = '/';
@@ -58,15 +58,19 @@ bool fileExists(std::string_view path) {
 std::string readFile(std::string_view path) {
   auto native = nativePath(path);
   std::ifstream in(native, std::ios::binary);
-  if (!in) raiseFileError("Datei kann nicht geöffnet werden:", path, errno);
+  if (!in) raiseFileError("Datei kann nicht ge\xF6" "ffnet werden:", path, errno);
   std::ostringstream buf;
   buf << in.rdbuf();
   if (in.bad()) raiseFileError("Lesefehler in", path, errno);
   return buf.str();
 }
 
-void writeFileAtomically(std::string_view path, std::string_view bytes) {
-  auto native = nativePath(path);
+namespace {
+
+// `shown` is the path as the caller named it, for the error texts.
+void writeAtomically(const std::filesystem::path& native, std::string_view bytes,
+                     std::string_view shown) {
+  std::string_view path = shown;
   auto folder = native.parent_path();
   std::string tmpl = (folder.empty() ? std::string(".") : folder.string()) + "/." +
                      native.filename().string() + ".XXXXXX";
@@ -100,6 +104,16 @@ void writeFileAtomically(std::string_view path, std::string_view bytes) {
     ::unlink(tmpl.c_str());
     raiseFileError("Datei kann nicht ersetzt werden:", path, e);
   }
+}
+
+}  // namespace
+
+void writeFileAtomically(std::string_view path, std::string_view bytes) {
+  writeAtomically(nativePath(path), bytes, path);
+}
+
+void writeNativeFileAtomically(const std::filesystem::path& native, std::string_view bytes) {
+  writeAtomically(native, bytes, systemPath(native));
 }
 
 }  // namespace platform

@@ -23,4 +23,7 @@ std::string readFile(std::string_view path);
 // complete and flushed, so a failed write leaves the old file as it was. Raises AppError.
 void writeFileAtomically(std::string_view path, std::string_view bytes);
 
+// The same for a path that already is a file-system path (hive files, XDG folders).
+void writeNativeFileAtomically(const std::filesystem::path& native, std::string_view bytes);
+
 }  // namespace platform

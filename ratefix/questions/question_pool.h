@@ -1,0 +1,33 @@
+#pragma once
+// The questions of one game: filled from the enabled files of the list, shuffled, dealt one
+// after the other and shuffled again once used up.
+#include <vector>
+
+#include "ratefix/questions/file_list.h"
+#include "ratefix/questions/question_file.h"
+#include "ratefix/questions/quiz_frage.h"
+
+namespace ratefix {
+
+class QuestionPool {
+ public:
+  // Empties the pool and fills it from the enabled entries in list order (stopping once
+  // kPoolCapacity questions are in), shuffles it and resets the counter.
+  void ReloadPool(const FileList& list);
+  void ShufflePool();
+  // The number (1-based) of the question to ask next; shows "Fragen aus..." and reshuffles
+  // when the pool is used up.
+  int NextQuestion();
+
+  int count() const { return int(records_.size()); }
+  int counter() const { return counter_; }
+  const TQuizFrage& record(int number) const { return records_.at(size_t(number) - 1); }
+
+ private:
+  void quickSort(std::vector<uint32_t>& keys, std::vector<int>& order, int left, int right);
+
+  std::vector<TQuizFrage> records_;
+  int counter_ = 0;
+};
+
+}  // namespace ratefix

@@ -1,0 +1,114 @@
+// Runs the built lmq program as a user would.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/files.h"
+#include "tests/ratefix/questions/temp_folder.h"
+
+namespace {
+
+struct LmqRun {
+  int status;
+  std::string out;
+};
+
+LmqRun lmq(const std::string& args) {
+  std::string cmd = std::string(LMQ_PROGRAM) + " " + args + " 2>&1";
+  LmqRun r{-1, {}};
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+  int st = ::pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+std::string q(const std::string& s) { return "'" + s + "'"; }
+
+class LmqCommand : public ::testing::Test {
+ protected:
+  std::string write(const std::string& name, const std::string& text) {
+    std::string path = folder.file(name);
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+  TempFolder folder;
+};
+
+const char* const kSource =
+    "Autor: Quelle\n"
+    "Hersteller: ja\n"
+    "\n"
+    "Frage: Welcher Fluss fließt durch Köln?\n"
+    "Richtig: Rhein\n"
+    "Falsch: Elbe\n"
+    "Falsch: Donau\n"
+    "\n"
+    "Frage: Wie viele Tage hat ein Schaltjahr?\n"
+    "Richtig: 366\n"
+    "Falsch: 365\n"
+    "Falsch: 364\n";
+
+TEST_F(LmqCommand, ShowOutputEncodesToTheSameQuestions) {
+  std::string src = write("q.txt", kSource);
+  std::string out = folder.file("q.lmq");
+  ASSERT_EQ(lmq("encode " + q(src) + " " + q(out)).status, 0);
+  LmqRun shown = lmq("show " + q(out));
+  ASSERT_EQ(shown.status, 0) << shown.out;
+  EXPECT_NE(shown.out.find("# Anzahl: 2\nAutor: Quelle\nHersteller: ja\n"), std::string::npos)
+      << shown.out;
+  EXPECT_NE(shown.out.find("Frage: Welcher Fluss fließt durch Köln?\nRichtig: Rhein\n"),
+            std::string::npos);
+
+  std::string again = write("again.txt", shown.out);
+  std::string same = folder.file("same.lmq");
+  ASSERT_EQ(lmq("encode " + q(again) + " " + q(same)).status, 0);
+  EXPECT_EQ(lmq("show " + q(same)).out, shown.out);
+
+  std::string out2 = folder.file("again.lmq");
+  ASSERT_EQ(lmq("encode " + q(again) + " " + q(out2) + " --author Neu --user").status, 0);
+  LmqRun shown2 = lmq("show " + q(out2));
+  ASSERT_EQ(shown2.status, 0);
+  auto questionsOnly = [](const std::string& s) { return s.substr(s.find("\n\nFrage")); };
+  EXPECT_EQ(questionsOnly(shown2.out), questionsOnly(shown.out));
+  EXPECT_NE(shown2.out.find("Autor: Neu\nHersteller: nein\n"), std::string::npos);
+}
+
+TEST_F(LmqCommand, FailuresExitNonZeroWithAMessage) {
+  std::string notQuiz = write("text.lmq", "Hallo\r\nWelt\r\n");
+  std::string badSource = write("bad.txt", "Frage: a\nRichtig: b\n");
+  std::string existing = folder.file("keep.lmq");
+  ASSERT_EQ(lmq("encode " + q(write("ok.txt", kSource)) + " " + q(existing)).status, 0);
+  std::string before = platform::readFile(existing);
+  struct Case {
+    std::string args;
+    std::string message;
+  } cases[] = {
+      {"show " + q(notQuiz), "ist keine Quizdatei"},
+      {"show " + q(folder.file("fehlt.lmq")), "fehlt.lmq"},
+      {"encode " + q(badSource) + " " + q(existing), "Zeile 1: die Frage ist unvollst"},
+      {"encode " + q(folder.file("fehlt.txt")) + " " + q(existing), "fehlt.txt"},
+      {"encode " + q(badSource), "encode erwartet"},
+      {"frobnicate", "unbekannter Befehl"},
+  };
+  for (const Case& c : cases) {
+    LmqRun r = lmq(c.args);
+    EXPECT_NE(r.status, 0) << c.args;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << "\n" << r.out;
+  }
+  EXPECT_EQ(platform::readFile(existing), before) << "a failed encode must keep the old file";
+}
+
+TEST_F(LmqCommand, HelpDescribesTheFormat) {
+  LmqRun r = lmq("--help");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("Richtig:"), std::string::npos);
+}
+
+}  // namespace
