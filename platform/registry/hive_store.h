@@ -1,0 +1,25 @@
+#pragma once
+// Where the hives live and the one way they are changed: under an exclusive lock on a lock
+// file beside the hive, read, change, replace through a flushed temporary file.
+#include <filesystem>
+#include <functional>
+
+#include "platform/registry/hive.h"
+
+namespace platform::registry {
+
+std::filesystem::path hiveFolder(Root root);
+
+// $HOME, else the user's entry in the password database.
+std::filesystem::path homeFolder();
+
+// The hive as it stands; a missing or unreadable file is an empty hive. Needs no lock: the
+// file is only ever replaced whole by a rename.
+Hive loadHive(Root root);
+
+// `change` returns whether it changed the hive; only then is the file written. Raises AppError
+// when the hive cannot be read (other than missing), locked or written; the file then stays
+// as it was.
+void updateHive(Root root, const std::function<bool(Hive&)>& change);
+
+}  // namespace platform::registry
