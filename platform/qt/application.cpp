@@ -1,0 +1,42 @@
+#include "platform/qt/application.h"
+
+#include <exception>
+
+#include "platform/core/message_box.h"
+#include "platform/qt/font.h"
+#include "platform/qt/message_box_qt.h"
+#include "platform/qt/qt_text.h"
+#include "platform/qt/resources.h"
+
+namespace platform {
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+  installQtMessageBoxHandler();
+  loadGermanTranslations(*this);
+  installFontSubstitutes();
+  registerProgramCursors();
+}
+
+void Application::setTitle(const std::string& title) {
+  title_ = title;
+  setApplicationDisplayName(toQString(title));
+}
+
+void Application::showException(const std::string& message) const {
+  showMessage(message, title_, MsgIcon::Error, MsgButtons::Ok);
+}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const std::exception& e) {
+    showException(e.what());
+  } catch (...) {
+    showException("Unbekannter Fehler");
+  }
+  return false;
+}
+
+Application* application() { return dynamic_cast<Application*>(QCoreApplication::instance()); }
+
+}  // namespace platform

@@ -1,0 +1,76 @@
+#include "platform/qt/font.h"
+
+#include <QFontMetricsF>
+#include <cmath>
+#include <mutex>
+
+#include "platform/qt/qt_text.h"
+
+namespace platform {
+
+Font Font::points(std::string name, int size, QColor color) {
+  Font f;
+  f.name = std::move(name);
+  f.height = -static_cast<int>(std::lround(size * 96.0 / 72.0));
+  f.color = color;
+  return f;
+}
+
+Font Font::pixels(std::string name, int characterHeight, QColor color) {
+  Font f;
+  f.name = std::move(name);
+  f.height = -characterHeight;
+  f.color = color;
+  return f;
+}
+
+int Font::size() const {
+  int h = height < 0 ? -height : height;
+  return static_cast<int>(std::lround(h * 72.0 / 96.0));
+}
+
+void installFontSubstitutes() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    QFont::insertSubstitutions("Arial", {"Liberation Sans", "Arimo"});
+    QFont::insertSubstitutions("Arial Rounded MT Bold", {"Liberation Sans", "Arimo"});
+    QFont::insertSubstitutions("MS Sans Serif", {"Liberation Sans"});
+    QFont::insertSubstitutions("Tahoma", {"Liberation Sans"});
+    QFont::insertSubstitutions("Verdana", {"Liberation Sans"});
+    QFont::insertSubstitutions("Times New Roman", {"Liberation Serif", "Tinos"});
+    QFont::insertSubstitutions("Courier New", {"Liberation Mono", "Cousine"});
+  });
+}
+
+QFont Font::toQFont() const {
+  installFontSubstitutes();
+  QFont f(toQString(name));
+  // Crisp pixels as on the original displays; tests compare them exactly.
+  f.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::PreferMatch));
+  f.setHintingPreference(QFont::PreferFullHinting);
+  if (weight > 0)
+    f.setWeight(QFont::Weight(weight));
+  else
+    f.setBold(bold);
+  f.setItalic(italic);
+  f.setUnderline(underline);
+  f.setStrikeOut(strikeOut);
+  if (height < 0) {
+    f.setPixelSize(-height);
+  } else if (height > 0) {
+    // Cell height asked for: find the character height whose ascent + descent match it.
+    f.setPixelSize(100);
+    QFontMetricsF m(f);
+    double ratio = (m.ascent() + m.descent()) / 100.0;
+    f.setPixelSize(std::max(1, static_cast<int>(std::lround(height / (ratio > 0 ? ratio : 1.0)))));
+  } else {
+    f.setPixelSize(16);
+  }
+  return f;
+}
+
+}  // namespace platform
+
+// Under LeakSanitizer: fontconfig keeps caches it never frees, in every program that draws
+// text. Only the sanitizer reads this; it does nothing in ordinary builds.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
