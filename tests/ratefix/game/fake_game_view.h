@@ -18,6 +18,8 @@ class FakeGameView : public GameView {
   bool record = true;
   std::vector<std::string> calls;
   uint32_t now = 1000;
+  uint32_t inputStep = 7;  // ms that pass in each ProcessPendingInput
+  int inputRounds = 0;
   int hovered = 0;
   // Runs inside every ProcessPendingInput, as queued user input would.
   std::function<void()> pendingInput;
@@ -66,7 +68,8 @@ class FakeGameView : public GameView {
     log("Wait " + std::to_string(ms));
   }
   void ProcessPendingInput() override {
-    now += 7;
+    now += inputStep;
+    ++inputRounds;
     if (pendingInput) pendingInput();
   }
 

@@ -261,6 +261,21 @@ TEST_F(GameFlowTest, InputDuringTheInputPauseIsConsumedUnanswered) {
   EXPECT_TRUE(game.AntwortMoeglich);
 }
 
+TEST_F(GameFlowTest, InputPauseLastsMoreThan50ms) {
+  start("Ann");
+  struct Case {
+    uint32_t step;
+    int rounds;  // input rounds until the clock is past 50 ms
+  } cases[] = {{25, 3}, {10, 6}, {50, 2}, {51, 1}};
+  for (const Case& c : cases) {
+    view.inputStep = c.step;
+    view.inputRounds = 0;
+    game.Button1Click();
+    EXPECT_EQ(view.inputRounds, c.rounds) << "step " << c.step;
+    EXPECT_TRUE(game.AntwortMoeglich);
+  }
+}
+
 TEST_F(GameFlowTest, ReleaseWithoutHoverDoesNothing) {
   start("Ann");
   view.calls.clear();

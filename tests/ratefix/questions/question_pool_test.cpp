@@ -100,6 +100,28 @@ TEST_F(QuestionPoolTest, ShuffleIsAPermutationDrivenByTheTimeOfDay) {
   EXPECT_EQ(other, fileOrder);
 }
 
+TEST_F(QuestionPoolTest, ShuffleSortsByKeysDrawnFromTheReseededGenerator) {
+  const int n = 200;
+  std::string a = makeFile("a.lmq", numbered("a", n));
+  for (uint32_t seed : {0u, 1u, 4711u, 86399999u}) {
+    setTimeOfDaySource([seed] { return seed; });
+    pool.ReloadPool({{{true, a}}});
+    // Record i of the file draws the i-th key; the pool deals them by ascending key.
+    GameRandom probe;
+    probe.seed = seed;
+    std::vector<std::pair<uint32_t, int>> keyed;
+    for (int i = 1; i <= n; ++i) keyed.push_back({probe.Random(1000000), i});
+    std::sort(keyed.begin(), keyed.end());
+    for (size_t i = 1; i < keyed.size(); ++i)
+      ASSERT_NE(keyed[i].first, keyed[i - 1].first) << "equal keys have no defined order";
+    ASSERT_EQ(pool.count(), n);
+    for (int k = 1; k <= n; ++k)
+      ASSERT_EQ(pool.record(k).Frage, "a" + std::to_string(keyed[size_t(k) - 1].second))
+          << "seed " << seed << " position " << k;
+    EXPECT_EQ(gameRandom().seed, probe.seed) << "one draw per question, no more";
+  }
+}
+
 TEST_F(QuestionPoolTest, DealsEachOnceThenReshuffles) {
   std::string a = makeFile("a.lmq", numbered("a", 3));
   pool.ReloadPool({{{true, a}}});
