@@ -1,0 +1,30 @@
+#pragma once
+// Writes package files in the format the installer's document reads: a pre-order dump of node
+// records and data blocks, reserved fields zero.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct PackageNode {
+  std::optional<std::string> name;
+  std::optional<std::string> value;
+  std::vector<PackageNode> attributes;
+  std::vector<PackageNode> children;
+};
+
+// The file's bytes for the tree below `root`. A name or value longer than a block can announce
+// raises platform::AppError.
+std::string packageBytes(const PackageNode& root);
+
+// Written through a temporary file, so a failed write leaves an existing package as it was.
+void writePackageFile(const std::filesystem::path& path, const PackageNode& root);
+
+struct PackagedFile {
+  std::string id;     // Windows-1252
+  std::string bytes;  // stored raw
+};
+
+// The installer's layout: xml.program.text holds the script, xml.binfiles.file[i] holds the
+// attributes id and bin of file i.
+PackageNode setupPackage(std::string script, std::vector<PackagedFile> files);

@@ -1,0 +1,113 @@
+#include "installer/host/uninstall_record.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/core/errors.h"
+#include "platform/core/files.h"
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+const Lines kHeader = {"// Informationen zur Deinstallation", "// Automatisch erzeugt von Lumo-Setup 2.0", ""};
+
+Lines withHeader(const Lines& rest) {
+  Lines all = kHeader;
+  all.insert(all.end(), rest.begin(), rest.end());
+  return all;
+}
+
+struct TempDir {
+  fs::path dir = fs::temp_directory_path() / ("lms-uninst-" + std::to_string(::getpid()));
+  TempDir() { fs::create_directories(dir); }
+  ~TempDir() {
+    ::chmod(dir.c_str(), 0700);
+    fs::remove_all(dir);
+  }
+  std::string path(const std::string& name) const { return platform::systemPath(dir / name); }
+};
+
+}  // namespace
+
+TEST(UninstallRecord, AddingFollowsTheSectionRules) {
+  struct Step {
+    const char* section;
+    const char* line;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    Lines expected;
+  } cases[] = {
+      {"new sections append in order of their first entry",
+       {{"dateien", "/opt/a"}, {"registry", "HKEY_CURRENT_USER\\\\Software\\x"}},
+       {"[dateien]", "/opt/a", "[registry]", "HKEY_CURRENT_USER\\\\Software\\x"}},
+      {"newest entry first; folders added outermost first list the innermost first",
+       {{"ordner", "/opt/p/"}, {"ordner", "/opt/p/a/"}, {"ordner", "/opt/p/a/b/"}, {"dateien", "/opt/p/a/b/f"}},
+       {"[ordner]", "/opt/p/a/b/", "/opt/p/a/", "/opt/p/", "[dateien]", "/opt/p/a/b/f"}},
+      {"a script line goes below the installer's own header",
+       {{"dateien", "/opt/a"}, {"registry", "r"}, {"dateien", "/opt/b"}},
+       {"[dateien]", "/opt/b", "/opt/a", "[registry]", "r"}},
+      {"an entry reading like a later header catches that section's entries",
+       {{"eigene", "[zweite]"}, {"zweite", "x"}},
+       {"[eigene]", "[zweite]", "x"}},
+      {"headers compare case-sensitively; repeated lines stay",
+       {{"Ordner", "a"}, {"ordner", "b"}, {"ordner", "b"}},
+       {"[Ordner]", "a", "[ordner]", "b", "b"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UninstallRecord record;
+    for (const Step& s : c.steps) record.Add(s.section, s.line);
+    EXPECT_EQ(record.Lines(), withHeader(c.expected));
+  }
+}
+
+TEST(UninstallRecord, SavesWindows1252LinesWithCrLfAndCanSaveAgain) {
+  TempDir t;
+  UninstallRecord record;
+  record.Save(t.path("leer.txt"));
+  EXPECT_EQ(platform::readFile(t.path("leer.txt")),
+            "// Informationen zur Deinstallation\r\n// Automatisch erzeugt von Lumo-Setup 2.0\r\n\r\n");
+
+  record.Add("dateien", "/opt/Gr\xFC\xDF" "e");
+  record.Save(t.path("deinst.txt"));
+  Lines before = record.Lines();
+  record.Add("dateien", "/opt/zwei");
+  record.Save(t.path("deinst.txt"));
+  EXPECT_EQ(platform::readFile(t.path("deinst.txt")),
+            "// Informationen zur Deinstallation\r\n// Automatisch erzeugt von Lumo-Setup 2.0\r\n\r\n"
+            "[dateien]\r\n/opt/zwei\r\n/opt/Gr\xFC\xDF" "e\r\n");
+  before.insert(before.begin() + 4, "/opt/zwei");
+  EXPECT_EQ(record.Lines(), before);
+}
+
+TEST(UninstallRecord, FailedSaveReportsTheCreationErrorAndChangesNothing) {
+  TempDir t;
+  UninstallRecord record;
+  record.Add("dateien", "/opt/a");
+  std::string target = t.path("deinst.txt");
+  platform::writeFileAtomically(target, "old");
+
+  std::string missing = t.path("fehlt/deinst.txt");
+  try {
+    record.Save(missing);
+    ADD_FAILURE() << "no error";
+  } catch (const platform::AppError& e) {
+    std::string text = e.what();
+    EXPECT_NE(text.find("kann nicht erstellt werden"), std::string::npos) << text;
+    EXPECT_NE(text.find(missing), std::string::npos) << text;
+  }
+  if (::geteuid() != 0) {  // root writes into read-only folders anyway
+    ::chmod(t.dir.c_str(), 0500);
+    EXPECT_THROW(record.Save(target), platform::AppError);
+    ::chmod(t.dir.c_str(), 0700);
+  }
+  EXPECT_EQ(platform::readFile(target), "old");
+  EXPECT_EQ(record.Lines(), withHeader({"[dateien]", "/opt/a"}));
+}

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "installer/host/xml.h"
+#include "platform/core/files.h"
+#include "tools/lmsp/commands.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Workspace {
+  fs::path dir = fs::temp_directory_path() / ("lms-pack-" + std::to_string(::getpid()));
+  Workspace() {
+    fs::remove_all(dir);
+    fs::create_directories(dir / "daten");
+    put("setup.c", "void main() {\r\n  // f\xFCr alle\r\n}\r\n");
+    put("daten/a.bin", std::string("\0\x01\x02\xFF", 4));
+    put("daten/b.txt", "zweite");
+    put("c.txt", "dritte");
+  }
+  ~Workspace() { fs::remove_all(dir); }
+  std::string path(const std::string& name) const { return (dir / name).string(); }
+  void put(const std::string& name, const std::string& bytes) const {
+    std::ofstream(dir / name, std::ios::binary) << bytes;
+  }
+  std::string get(const std::string& name) const { return platform::readFile(platform::systemPath(dir / name)); }
+};
+
+struct Outcome {
+  int code;
+  std::string out, err;
+};
+
+Outcome run(int (*command)(const LmspArgs&), const LmspArgs& args) {
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  int code = command(args);
+  std::string out = testing::internal::GetCapturedStdout();
+  return {code, out, testing::internal::GetCapturedStderr()};
+}
+
+}  // namespace
+
+TEST(LmspPack, WritesWhatTheInstallerReadsBack) {
+  Workspace w;
+  w.put("liste.txt", "# Bilder und Daten\r\nlogo=daten/a.bin\r\n\r\nBild-\xC3\xA4=" + w.path("daten/b.txt") + "\n");
+  Outcome r = run(lmspPack, {"-o", w.path("setup.lmsp"), "--script", w.path("setup.c"), "--manifest",
+                         w.path("liste.txt"), "drei=" + w.path("c.txt")});
+  ASSERT_EQ(r.code, 0) << r.err;
+
+  TXML xml;
+  xml.LoadFromFile(platform::systemPath(w.dir / "setup.lmsp"));
+  const TXMLNode* root = xml.Root();
+  EXPECT_EQ(xml.GetText(root, "xml.program.text"), w.get("setup.c"));
+  ASSERT_EQ(xml.CountNodes(root, "xml.binfiles.file"), 3);
+  struct Expected {
+    std::string id, bytes;
+  } files[] = {{"logo", w.get("daten/a.bin")}, {"Bild-\xE4", "zweite"}, {"drei", "dritte"}};
+  for (int i = 0; i < 3; ++i) {
+    std::string file = "xml.binfiles.file[" + std::to_string(i + 1) + "].";
+    EXPECT_EQ(xml.GetText(root, file + "id"), files[i].id);
+    EXPECT_EQ(xml.GetStream(root, file + "bin"), files[i].bytes);
+  }
+}
+
+TEST(LmspPack, RefusesBadCommandLinesWithoutWriting) {
+  Workspace w;
+  std::string out = w.path("setup.lmsp"), script = w.path("setup.c"), file = "a=" + w.path("c.txt");
+  struct Case {
+    const char* name;
+    LmspArgs args;
+  } cases[] = {
+      {"no package", {"--script", script, file}},
+      {"no script", {"-o", out, file}},
+      {"option without value", {"--script", script, "-o"}},
+      {"unknown option", {"-o", out, "--script", script, "--zip"}},
+      {"entry without =", {"-o", out, "--script", script, w.path("c.txt")}},
+      {"empty id", {"-o", out, "--script", script, "=" + w.path("c.txt")}},
+      {"empty file", {"-o", out, "--script", script, "a="}},
+      {"duplicate id", {"-o", out, "--script", script, file, file}},
+      {"id outside Windows-1252", {"-o", out, "--script", script, "\xE6\x97\xA5=" + w.path("c.txt")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Outcome r = run(lmspPack, c.args);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("lmsp pack -o PAKET"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(out));
+  }
+}
+
+TEST(LmspPack, FailuresLeaveAnExistingPackageAlone) {
+  Workspace w;
+  w.put("setup.lmsp", "old");
+  std::string out = w.path("setup.lmsp"), script = w.path("setup.c");
+  // Sparse: one byte more than a block can announce, without writing 2 GiB.
+  fs::resize_file((w.put("riesig.bin", ""), w.dir / "riesig.bin"), uintmax_t(1) << 31);
+  w.put("liste.txt", "a=fehlt.bin\n");
+  struct Case {
+    const char* name;
+    LmspArgs args;
+    const char* message;
+  } cases[] = {
+      {"missing script", {"-o", out, "--script", w.path("fehlt.c")}, "fehlt"},
+      {"missing file", {"-o", out, "--script", script, "a=" + w.path("fehlt.bin")}, "fehlt"},
+      {"missing manifest file", {"-o", out, "--script", script, "--manifest", w.path("liste.txt")}, "fehlt"},
+      {"file too large", {"-o", out, "--script", script, "a=" + w.path("riesig.bin")}, "zu gro"},
+      {"output folder missing", {"-o", w.path("nichts/setup.lmsp"), "--script", script}, "nichts/setup.lmsp"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Outcome r = run(lmspPack, c.args);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(w.get("setup.lmsp"), "old");
+  }
+}
+
+TEST(LmspList, ShowsScriptLinesAndEmbeddedFiles) {
+  Workspace w;
+  ASSERT_EQ(run(lmspPack, {"-o", w.path("setup.lmsp"), "--script", w.path("setup.c"),
+                           "logo=" + w.path("daten/a.bin"), "Bild-\xC3\xA4=" + w.path("c.txt")})
+                .code,
+            0);
+  Outcome all = run(lmspList, {w.path("setup.lmsp")});
+  EXPECT_EQ(all.code, 0) << all.err;
+  EXPECT_EQ(all.out,
+            "Skript: 3 Zeilen\n"
+            "     1  void main() {\n"
+            "     2    // f\xC3\xBCr alle\n"
+            "     3  }\n"
+            "Dateien: 2\n"
+            "   Nr.         Bytes  Kennung\n"
+            "     1             4  logo\n"
+            "     2             6  Bild-\xC3\xA4\n");
+  Outcome first = run(lmspList, {w.path("setup.lmsp"), "--lines", "1"});
+  EXPECT_EQ(first.out.substr(0, first.out.find("Dateien")), "Skript: 3 Zeilen\n     1  void main() {\n        ...\n");
+}
+
+TEST(LmspList, DamagedOrMissingPackagesFail) {
+  Workspace w;
+  ASSERT_EQ(run(lmspPack, {"-o", w.path("setup.lmsp"), "--script", w.path("setup.c"), "a=" + w.path("c.txt")}).code, 0);
+  std::string bytes = w.get("setup.lmsp");
+  w.put("kurz.lmsp", bytes.substr(0, bytes.size() - 3));
+  Outcome damaged = run(lmspList, {w.path("kurz.lmsp")});
+  EXPECT_EQ(damaged.code, 1);
+  EXPECT_NE(damaged.err.find("besch\xC3\xA4" "digt"), std::string::npos) << damaged.err;
+  EXPECT_EQ(run(lmspList, {w.path("fehlt.lmsp")}).code, 1);
+  EXPECT_EQ(run(lmspList, {}).code, 2);
+  EXPECT_EQ(run(lmspList, {w.path("setup.lmsp"), "--lines", "x"}).code, 2);
+}
