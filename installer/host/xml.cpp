@@ -101,7 +101,7 @@ int strictDecimal(std::string_view text) {
 }  // namespace
 
 void raiseIntegerConversionError(const std::string& text) {
-  throw platform::AppError("\"" + text + "\" ist keine g\xFCltige ganze Zahl.");
+  throw platform::AppError("'" + text + "' ist kein g\xFCltiger Integerwert");
 }
 
 TXML::TXML() = default;

@@ -74,6 +74,35 @@ TEST(PackageFormat, ReaderFollowsTheDocumentedFileOrder) {
   EXPECT_EQ(file->FirstAttribute->NextSibling->NextSibling, nullptr);
 }
 
+// A node with attributes, children and a successor, whose first attribute has a child and a
+// successor of its own: the attribute subtree is complete before the children start.
+TEST(PackageFormat, AttributeSubtreeComesBeforeChildrenAndChildrenBeforeSuccessor) {
+  std::string bytes =
+      record({.children = true}) +
+      record({.name = true, .attributes = true, .children = true}) + block("xml") +
+      record({.name = true, .value = true, .children = true, .next = true}) + block("a") + block("1") +
+      record({.name = true, .attributes = true}) + block("inner") +
+      record({.name = true, .value = true}) + block("deep") + block("D") +
+      record({.name = true, .value = true}) + block("b") + block("2") +
+      record({.name = true, .attributes = true, .next = true}) + block("kid") +
+      record({.name = true, .value = true}) + block("k") + block("K") +
+      record({.name = true, .attributes = true}) + block("kid") +
+      record({.name = true, .value = true}) + block("k") + block("L");
+  Doc d(bytes);
+  EXPECT_EQ(d.text("xml.a"), "1");
+  EXPECT_EQ(d.text("xml.b"), "2");
+  EXPECT_EQ(d.text("xml.kid.k"), "K");
+  EXPECT_EQ(d.text("xml.kid[2].k"), "L");
+  EXPECT_EQ(d.count("xml.kid"), 2);
+  const TXMLNode* xml = d.xml.Root()->FirstChild;
+  const TXMLNode* a = xml->FirstAttribute;
+  EXPECT_EQ(d.xml.GetText(a, "inner.deep"), "D");
+  ASSERT_TRUE(a && a->FirstChild && a->NextSibling && xml->FirstChild);
+  EXPECT_EQ(a->FirstChild->Parent, a);
+  EXPECT_EQ(a->NextSibling->Parent, xml);
+  EXPECT_EQ(xml->FirstChild->NextSibling->Parent, xml);
+}
+
 TEST(PackageFormat, WriterProducesTheDocumentedBytesWithZeroReservedFields) {
   std::string bin;
   for (int b = 0; b < 256; ++b) bin += char(b);
@@ -134,14 +163,21 @@ TEST(PathQueries, GetTextFollowsThePathRules) {
 
 TEST(PathQueries, BadIndexTextFailsWithTheIntegerError) {
   Doc d(queryTree());
-  for (const char* index : {"", " ", "abc", "2x", "0x2", "1 2", "99999999999", "-"}) {
-    SCOPED_TRACE(index);
-    std::string component = std::string("file[") + index + "]";
+  // The message is the one every integer conversion of the system gives, quoting the trimmed text.
+  struct Case {
+    const char* index;
+    const char* shown;
+  } cases[] = {{"", ""},       {" ", ""},       {"abc", "abc"},
+               {"2x", "2x"},   {"0x2", "0x2"},  {" 1 2 ", "1 2"},
+               {"99999999999", "99999999999"},  {"-", "-"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    std::string component = std::string("file[") + c.index + "]";
     try {
       d.text("xml.binfiles." + component + ".id");
       ADD_FAILURE() << "no error";
     } catch (const platform::AppError& e) {
-      EXPECT_NE(std::string(e.what()).find("ist keine g\xFCltige ganze Zahl"), std::string::npos);
+      EXPECT_EQ(std::string(e.what()), std::string("'") + c.shown + "' ist kein g\xFCltiger Integerwert");
     }
     EXPECT_THROW(d.count("xml.binfiles." + component + ".x"), platform::AppError);
     EXPECT_THROW(TXML::ElementIndex(component), platform::AppError);

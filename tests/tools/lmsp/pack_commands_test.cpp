@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "installer/host/package_writer.h"
 #include "installer/host/xml.h"
 #include "platform/core/files.h"
 #include "tools/lmsp/commands.h"
@@ -152,4 +153,36 @@ TEST(LmspList, DamagedOrMissingPackagesFail) {
   EXPECT_EQ(run(lmspList, {w.path("fehlt.lmsp")}).code, 1);
   EXPECT_EQ(run(lmspList, {}).code, 2);
   EXPECT_EQ(run(lmspList, {w.path("setup.lmsp"), "--lines", "x"}).code, 2);
+}
+
+TEST(LmspList, NumbersFilesAsTheInstallerAddressesThem) {
+  Workspace w;
+  auto node = [](std::string name, std::vector<std::pair<std::string, std::string>> attributes) {
+    PackageNode n;
+    n.name = std::move(name);
+    for (auto& [key, value] : attributes) {
+      PackageNode a;
+      a.name = key;
+      a.value = value;
+      n.attributes.push_back(std::move(a));
+    }
+    return n;
+  };
+  PackageNode binfiles = node("binfiles", {});
+  binfiles.children = {node("other", {{"id", "o"}, {"bin", "ooo"}}), node("file", {{"ID", "a"}, {"BIN", "xy"}}),
+                       node("other", {}), node("file", {{"id", "b"}})};
+  PackageNode xml = node("xml", {});
+  xml.children.push_back(std::move(binfiles));
+  PackageNode root;
+  root.children.push_back(std::move(xml));
+  writePackageFile(w.dir / "setup.lmsp", root);
+
+  Outcome r = run(lmspList, {w.path("setup.lmsp")});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "Skript: 0 Zeilen\n"
+            "Dateien: 2\n"
+            "   Nr.         Bytes  Kennung\n"
+            "     1             2  a\n"
+            "     2         fehlt  b\n");
 }

@@ -202,12 +202,16 @@ int lmspList(const LmspArgs& args) {
     int count = xml.CountNodes(root, "xml.binfiles.file");
     std::printf("Dateien: %d\n", count);
     if (count > 0) std::printf("   Nr.         Bytes  Kennung\n");
-    for (int i = 1; i <= count; ++i) {
-      std::string file = "xml.binfiles.file[" + std::to_string(i) + "].";
-      const TXMLNode* bin = TXML::FindAttribute(root, file + "bin");
+    // One walk along the list: file[i] is the i-th child named "file", and asking for each i
+    // by path would take quadratic time on packages with many files.
+    const TXMLNode* binfiles = TXML::FindElement(root, TXML::SplitPath("xml.binfiles.file"));
+    int number = 0;
+    for (const TXMLNode* file = binfiles ? binfiles->FirstChild : nullptr; file; file = file->NextSibling) {
+      if (TXML::NameText(file) != "file") continue;
+      const TXMLNode* bin = TXML::FindAttribute(file, "bin");
       std::string size = bin ? std::to_string(bin->Value.Size) : std::string("fehlt");
-      std::printf("%6d  %12s  %s\n", i, size.c_str(),
-                  platform::win1252ToUtf8(xml.GetText(root, file + "id")).c_str());
+      std::printf("%6d  %12s  %s\n", ++number, size.c_str(),
+                  platform::win1252ToUtf8(xml.GetText(file, "id")).c_str());
     }
     return 0;
   } catch (const platform::AppError& e) {

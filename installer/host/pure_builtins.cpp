@@ -1,0 +1,114 @@
+#include "installer/host/pure_builtins.h"
+
+#include <openssl/evp.h>
+
+#include <vector>
+
+#include "platform/core/clock.h"
+#include "platform/core/errors.h"
+#include "platform/core/message_box.h"
+
+namespace installer {
+
+using script::TCInterpreterEx;
+using script::TScriptVar;
+
+int32_t rgbColor(int32_t r, int32_t g, int32_t b) {
+  return int32_t(uint32_t(r & 0xFF) | uint32_t(g & 0xFF) << 8 | uint32_t(b & 0xFF) << 16);
+}
+
+std::string intToStr(int32_t i) { return std::to_string(i); }
+
+std::string chrText(int32_t code) { return std::string(1, char(uint8_t(code & 0xFF))); }
+
+std::string replaceText(std::string_view s1, std::string_view s2, std::string_view s3) {
+  std::string text(s1.substr(0, 255));
+  if (s2.empty()) return text;
+  std::vector<bool> inserted(text.size(), false);
+  size_t from = 0;
+  for (;;) {
+    size_t pos = text.find(s2, from);
+    while (pos != std::string::npos) {
+      bool original = false;
+      for (size_t i = pos; i < pos + s2.size() && !original; ++i) original = !inserted[i];
+      if (original) break;
+      pos = text.find(s2, pos + 1);
+    }
+    if (pos == std::string::npos) break;
+    text.replace(pos, s2.size(), s3);
+    inserted.erase(inserted.begin() + long(pos), inserted.begin() + long(pos + s2.size()));
+    inserted.insert(inserted.begin() + long(pos), s3.size(), true);
+    if (text.size() > 255) {
+      text.resize(255);
+      inserted.resize(255);
+    }
+    // Nothing before pos - |s2| + 1 can start a new occurrence.
+    from = pos + 1 > s2.size() ? pos + 1 - s2.size() : 0;
+  }
+  return text;
+}
+
+std::string md5Hex(std::string_view text) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int len = 0;
+  if (!EVP_Digest(text.data(), text.size(), digest, &len, EVP_md5(), nullptr))
+    throw platform::AppError("MD5 konnte nicht berechnet werden");
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned int i = 0; i < len; ++i) {
+    out += hex[digest[i] >> 4];
+    out += hex[digest[i] & 15];
+  }
+  return out;
+}
+
+int32_t ScriptRandom::next(int32_t range) {
+  seed_ = seed_ * 134775813u + 1u;
+  return int32_t(uint32_t((uint64_t(seed_) * uint64_t(uint32_t(range))) >> 32));
+}
+
+bool runPureBuiltin(TCInterpreterEx& in, const std::string& name, TScriptVar* args, ScriptRandom& random,
+                    std::unique_ptr<TScriptVar>& result) {
+  if (name == "rgb") {
+    result = TCInterpreterEx::NewIntValue(rgbColor(in.GetIntVar(args, "r"), in.GetIntVar(args, "g"),
+                                                   in.GetIntVar(args, "b")));
+  } else if (name == "inttostr") {
+    result = TCInterpreterEx::NewStringValue(intToStr(in.GetIntVar(args, "i1")));
+  } else if (name == "chr") {
+    result = TCInterpreterEx::NewStringValue(chrText(in.GetIntVar(args, "i1")));
+  } else if (name == "replace") {
+    result = TCInterpreterEx::NewStringValue(
+        replaceText(in.GetStringVar(args, "s1"), in.GetStringVar(args, "s2"), in.GetStringVar(args, "s3")));
+  } else if (name == "MD5") {
+    result = TCInterpreterEx::NewStringValue(md5Hex(in.GetStringVar(args, "text")));
+  } else if (name == "random") {
+    result = TCInterpreterEx::NewIntValue(random.next(in.GetIntVar(args, "i1")));
+  } else if (name == "gettickcount") {
+    result = TCInterpreterEx::NewIntValue(int32_t(platform::tickCount()));
+  } else if (name == "sleep") {
+    int32_t wait = in.GetIntVar(args, "wait");
+    platform::sleepMs(wait > 0 ? uint32_t(wait) : 0u);  // a negative wait does not wait
+  } else if (name == "setArraySize") {
+    in.SetArraySize(args, in.GetStringVar(args, "name"), in.GetIntVar(args, "arraysize"));
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool runMessageBuiltin(TCInterpreterEx& in, const std::string& name, TScriptVar* args,
+                       std::unique_ptr<TScriptVar>& result) {
+  if (name == "messageBox") {
+    platform::showMessage(in.GetStringVar(args, "s1"), "Messagebox", platform::MsgIcon::None,
+                          platform::MsgButtons::Ok);
+  } else if (name == "askYesNo") {
+    platform::MsgResult r = platform::showMessage(in.GetStringVar(args, "text"), "Frage",
+                                                  platform::MsgIcon::Question, platform::MsgButtons::YesNo);
+    result = TCInterpreterEx::NewBoolValue(r == platform::MsgResult::Yes);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace installer

@@ -1,0 +1,414 @@
+#include "installer/script/c_interpreter.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "installer/script/script_program.h"
+#include "installer/script/script_runner.h"
+#include "platform/core/errors.h"
+#include "platform/core/message_box.h"
+
+namespace script {
+
+namespace {
+
+void ok(const std::string& text, const std::string& caption = {}) {
+  platform::showMessage(text, caption, platform::MsgIcon::None, platform::MsgButtons::Ok);
+}
+
+std::string cut(const std::string& s) { return s.size() > 255 ? s.substr(0, 255) : s; }
+
+// A declared variable with the initial value of its declaration.
+std::unique_ptr<TScriptVar> declaredVar(const std::string& name, int32_t type, bool isArray) {
+  auto v = std::make_unique<TScriptVar>();
+  v->Name = name;
+  if (isArray)
+    v->InitArray(type, kDeclaredArraySize, kDeclaredArraySize + 1);
+  else
+    v->InitScalar(type);
+  return v;
+}
+
+bool isArrayType(const TSyntaxNode* type) {
+  return type->ChildCount() > 0 && type->Child(0)->Kind == tkArrayMark;
+}
+
+}  // namespace
+
+TCInterpreterEx::TCInterpreterEx() : runner_(std::make_unique<ScriptRunner>(*this)) {}
+TCInterpreterEx::~TCInterpreterEx() = default;
+
+// ---------------------------------------------------------------- preparing and running
+
+void TCInterpreterEx::Prepare(const TSyntaxNode* program) {
+  if (runner_->running()) throw platform::AppError("Prepare: das Skript l\xE4uft noch");
+  FreeGlobals();
+  functions_.clear();
+  program_.reset();
+  capacityExceeded_ = false;
+  root_ = program;
+  if (program) {
+    for (const auto& item : program->Children) {
+      if (item->Kind != tkDeclaration || item->ChildCount() < 1) continue;
+      const TSyntaxNode* type = item->Child(0);
+      for (size_t i = 1; i < item->ChildCount(); ++i)
+        appendVar(globals_, declaredVar(item->Child(i)->Text, type->Kind, isArrayType(type)));
+    }
+    ++globalsVersion_;
+    for (const auto& item : program->Children) {
+      if (item->Kind != tkFunction) continue;
+      if (functions_.size() >= size_t(kMaxFunctions)) {
+        refuseCapacity("Zu viele Funktionen: " + item->Text + " wird nicht eingetragen (h\xF6" "chstens 500).");
+        continue;
+      }
+      auto e = std::make_unique<TFunctionEntry>();
+      e->Name = cut(item->Text);
+      e->Definition = item.get();
+      for (const auto& part : item->Children) {
+        if (part->Kind == tkBlock) e->Body = part.get();
+        else if (part->Kind == tkParamList) {
+          if (part->ChildCount() > size_t(kMaxParams)) {
+            refuseCapacity("Zu viele Parameter in Funktion " + item->Text + " (h\xF6" "chstens 20).");
+            e.reset();
+            break;
+          }
+          for (const auto& p : part->Children) {
+            if (p->ChildCount() < 2) continue;
+            e->Params[e->ParamCount++] = MakeParam(p->Child(1)->Text, p->Child(0)->Kind);
+          }
+        } else if (e->ResultType == kTypeVoid) {
+          e->ResultType = part->Kind;
+        }
+      }
+      if (e && !e->Body) e.reset();
+      if (e) functions_.push_back(std::move(e));
+    }
+  }
+  if (OnInitialize) OnInitialize(*this);
+}
+
+bool TCInterpreterEx::PreCheck() {
+  if (capacityExceeded_) return false;
+  if (!root_) return true;
+  // Preorder without recursion: a node, then its children, then its following siblings.
+  std::vector<const TSyntaxNode*> pending;
+  for (auto it = root_->Children.rbegin(); it != root_->Children.rend(); ++it) pending.push_back(it->get());
+  while (!pending.empty()) {
+    const TSyntaxNode* n = pending.back();
+    pending.pop_back();
+    if (n->Kind == tkCall && findFunctionIndex(n->Text) < 0) {
+      ok("Funktion " + n->Text + " nicht gefunden!", "Vorpr\xFC" "fung");
+      return false;
+    }
+    for (auto it = n->Children.rbegin(); it != n->Children.rend(); ++it) pending.push_back(it->get());
+  }
+  return true;
+}
+
+const TSyntaxNode* TCInterpreterEx::FindFunction(const std::string& name) const {
+  for (const auto& f : functions_)
+    if (f->Definition && f->Name == name) return f->Definition;
+  return nullptr;
+}
+
+std::string TCInterpreterEx::CheckMain() const {
+  int32_t i = findFunctionIndex("main");
+  if (i < 0 || !functions_[size_t(i)]->Definition) return "Das Skript hat keine Funktion main.";
+  if (functions_[size_t(i)]->ParamCount > 0) return "Die Funktion main darf keine Parameter haben.";
+  return {};
+}
+
+std::unique_ptr<TScriptVar> TCInterpreterEx::CallFunction(const TSyntaxNode* call, TScriptVar*) {
+  if (!call) return nullptr;
+  std::vector<Value> args;
+  if (call->Kind == tkCall) {
+    // The host passes literals only (an event handler gets the control's name).
+    for (const auto& a : call->Children) {
+      Value v;
+      switch (a->Kind) {
+        case tkStringLiteral: v.type = kTypeString; v.str.assign(a->Text); break;
+        case tkTrue: case tkFalse: v.type = kTypeBool; v.num = a->Kind == tkTrue; break;
+        case tkNumber: v.type = kTypeInt; v.num = int32_t(std::strtol(a->Text.c_str(), nullptr, 10)); break;
+        default: throw platform::AppError("CallFunction: nur Literale als Argumente");
+      }
+      args.push_back(std::move(v));
+    }
+  }
+  return callByIndex(findFunctionIndex(call->Text), call->Text, args, uint32_t(call->Line),
+                     uint32_t(call->Column));
+}
+
+std::unique_ptr<TScriptVar> TCInterpreterEx::callByIndex(int32_t fn, const std::string& name,
+                                                         std::vector<Value>& args, uint32_t line,
+                                                         uint32_t column) {
+  return runner_->callFromHost(program(), fn, name, args, line, column);
+}
+
+ScriptProgram& TCInterpreterEx::program() {
+  // While a call runs its compiled form stays; functions registered meanwhile become callable
+  // from the next outermost call on.
+  if (!program_ || (!runner_->running() && program_->functions.size() != functions_.size()))
+    program_ = std::make_unique<ScriptProgram>(*this);
+  return *program_;
+}
+
+void TCInterpreterEx::FreeGlobals() {
+  globals_.reset();
+  ++globalsVersion_;
+}
+
+// ---------------------------------------------------------------- host registration
+
+void TCInterpreterEx::DeclareGlobalInt(const std::string& name, int32_t value) {
+  auto v = std::make_unique<TScriptVar>(cut(name), kTypeInt);
+  appendVar(globals_, std::move(v));
+  ++globalsVersion_;
+  SetIntVar(nullptr, name, value);
+}
+
+TParamDef TCInterpreterEx::MakeParam(const std::string& name, int32_t type) const {
+  return TParamDef{cut(name), type};
+}
+
+void TCInterpreterEx::RegisterFunction(const std::string& name, int32_t resultType,
+                                       const std::vector<TParamDef>& params) {
+  if (functions_.size() >= size_t(kMaxFunctions)) {
+    refuseCapacity("Zu viele Funktionen: " + name + " wird nicht eingetragen (h\xF6" "chstens 500).");
+    return;
+  }
+  if (params.size() > size_t(kMaxParams)) {
+    refuseCapacity("Zu viele Parameter in Funktion " + name + " (h\xF6" "chstens 20).");
+    return;
+  }
+  auto e = std::make_unique<TFunctionEntry>();
+  e->Name = cut(name);
+  e->ResultType = resultType;
+  e->ParamCount = static_cast<int32_t>(params.size());
+  for (size_t i = 0; i < params.size(); ++i) e->Params[i] = params[i];
+  functions_.push_back(std::move(e));
+}
+
+void TCInterpreterEx::refuseCapacity(const std::string& what) {
+  capacityExceeded_ = true;
+  ok(what, "Vorpr\xFC" "fung");
+}
+
+int32_t TCInterpreterEx::findFunctionIndex(const std::string& name) const {
+  for (size_t i = 0; i < functions_.size(); ++i)
+    if (functions_[i]->Name == name) return static_cast<int32_t>(i);
+  return -1;
+}
+
+// ---------------------------------------------------------------- arguments and results
+
+TScriptVar* TCInterpreterEx::lookup(TScriptVar* list, const std::string& name) const {
+  TScriptVar* v = findVar(list, name);
+  return v ? v : findVar(globals_.get(), name);
+}
+
+namespace {
+// The element an accessor reaches, or none when the index lies outside the storage.
+bool reach(const TScriptVar& v, int32_t index, int32_t& element) {
+  element = index < 0 ? 0 : index;
+  return element < v.Capacity();
+}
+}  // namespace
+
+std::string TCInterpreterEx::GetStringVar(TScriptVar* list, const std::string& name, int32_t index) {
+  TScriptVar* v = lookup(list, name);
+  int32_t e;
+  if (!v) {
+    ok("FEHLER: Konnte variable " + name + " nicht finden!");
+    return {};
+  }
+  if (!reach(*v, index, e)) return {};
+  if (v->IsArray && v->VarType != kTypeString) return {};  // its elements are shorter than a text
+  // A scalar's storage always holds 256 bytes, so any scalar reads as a text.
+  const uint8_t* p = v->IsArray ? v->Element(e) : v->Data();
+  return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
+}
+
+int32_t TCInterpreterEx::GetIntVar(TScriptVar* list, const std::string& name, int32_t index) {
+  TScriptVar* v = lookup(list, name);
+  int32_t e;
+  if (!v) {
+    ok("FEHLER: Konnte variable " + name + " nicht finden!");
+    return 0;
+  }
+  if (!reach(*v, index, e)) return 0;
+  if (!v->IsArray) return v->IntAt(0);
+  if (v->VarType == kTypeBool) return v->ByteAt(e);  // four bytes would run past the last element
+  int32_t x;
+  std::memcpy(&x, v->Element(e), 4);
+  return x;
+}
+
+bool TCInterpreterEx::GetBoolVar(TScriptVar* list, const std::string& name, int32_t index) {
+  TScriptVar* v = lookup(list, name);
+  int32_t e;
+  if (!v) {
+    ok("FEHLER: Konnte variable " + name + " nicht finden!");
+    return false;
+  }
+  if (!reach(*v, index, e)) return false;
+  return v->Element(v->IsArray ? e : 0)[0] != 0;
+}
+
+void TCInterpreterEx::SetStringVar(TScriptVar* list, const std::string& name, const std::string& text,
+                                   int32_t index) {
+  TScriptVar* v = lookup(list, name);
+  int32_t e;
+  if (!v) {
+    ok("Konnte Var " + name + " nicht setzen!");
+    return;
+  }
+  if (!reach(*v, index, e)) return;
+  if (v->IsArray && v->VarType != kTypeString) return;  // a text does not fit its elements
+  reinterpret_cast<ScriptString*>(v->IsArray ? v->Element(e) : v->Data())->assign(text);
+}
+
+void TCInterpreterEx::SetIntVar(TScriptVar* list, const std::string& name, int32_t value, int32_t index) {
+  TScriptVar* v = lookup(list, name);
+  int32_t e;
+  if (!v) {
+    ok("Konnte Var " + name + " nicht setzen!");
+    return;
+  }
+  if (!reach(*v, index, e)) return;
+  if (v->IsArray && v->VarType == kTypeBool) return;  // four bytes do not fit one
+  if (v->IsArray) std::memcpy(v->Element(e), &value, 4);
+  else v->SetIntAt(0, value);
+}
+
+void TCInterpreterEx::SetBoolVar(TScriptVar* list, const std::string& name, bool value, int32_t index) {
+  TScriptVar* v = lookup(list, name);
+  int32_t e;
+  if (!v) {
+    ok("Konnte Var " + name + " nicht setzen!");
+    return;
+  }
+  if (!reach(*v, index, e)) return;
+  v->Element(v->IsArray ? e : 0)[0] = value ? 1 : 0;
+}
+
+int32_t TCInterpreterEx::GetArraySize(TScriptVar* list, const std::string& name) {
+  TScriptVar* v = lookup(list, name);
+  if (!v) {
+    ok("variable " + name + " nicht gefunden", "getarraysize");
+    return 0;
+  }
+  return v->Size;
+}
+
+void TCInterpreterEx::SetArraySize(TScriptVar* list, const std::string& name, int32_t n) {
+  TScriptVar* v = lookup(list, name);
+  if (!v) {
+    ok("Variable " + name + " nicht gefunden!", "setarraysize");
+    DumpVars(list);
+    DumpVars(globals_.get());
+    return;
+  }
+  resizeArray(*v, n);
+}
+
+void TCInterpreterEx::resizeArray(ScriptStorage& var, int32_t n) {
+  if (n < 0 || n > kMaxArraySize) {
+    char buf[200];
+    std::snprintf(buf, sizeof buf, "Laufzeitfehler im C-Interpreter:\rArraygr\xF6\xDF" "e %d ist unzul\xE4ssig.", n);
+    throw platform::AppError(buf);
+  }
+  if (!var.IsArray) {
+    var.Size = n;  // a scalar has no elements to resize
+    return;
+  }
+  if (var.VarType == kTypeString) {
+    var.InitArray(kTypeString, n, n + 10);
+    return;
+  }
+  var.Size = n;
+  var.Reserve(n + 1);
+}
+
+void TCInterpreterEx::DumpVars(TScriptVar* list) {
+  std::string text = "varStack-Dump\r\r";
+  for (TScriptVar* v = list; v; v = v->Next.get()) {
+    text += v->Name + " (Wert: ";
+    if (v->VarType == kTypeString && v->IsArray) {
+      for (int32_t i = 1; i <= 10; ++i) {
+        if (i < v->Capacity()) text += std::string(v->StringAt(i));
+        text += "\r";
+      }
+    } else if (v->VarType == kTypeString) {
+      text += std::string(v->StringAt(0));
+    } else if (v->VarType == kTypeInt) {
+      text += std::to_string(v->IntAt(0));
+    }
+    text += ")\r";
+  }
+  ok(text, "Dump");
+}
+
+std::unique_ptr<TScriptVar> TCInterpreterEx::NewStringValue(const std::string& text) {
+  auto v = std::make_unique<TScriptVar>(std::string(), kTypeString);
+  v->SetStringAt(0, text);
+  return v;
+}
+
+std::unique_ptr<TScriptVar> TCInterpreterEx::NewIntValue(int32_t number) {
+  auto v = std::make_unique<TScriptVar>(std::string(), kTypeInt);
+  v->SetIntAt(0, number);
+  return v;
+}
+
+std::unique_ptr<TScriptVar> TCInterpreterEx::NewBoolValue(bool flag) {
+  auto v = std::make_unique<TScriptVar>(std::string(), kTypeBool);
+  v->SetByteAt(0, flag ? 1 : 0);
+  return v;
+}
+
+// ---------------------------------------------------------------- control table
+
+int32_t TCInterpreterEx::AddControl(std::unique_ptr<TControlObject> object, const std::string& name,
+                                    const std::string& handler) {
+  if (controls_.size() >= size_t(kMaxControls)) return 0;
+  controls_.push_back(TControlEntry{std::move(object), cut(handler), cut(name)});
+  return static_cast<int32_t>(controls_.size());
+}
+
+int32_t TCInterpreterEx::FindControl(const std::string& name) const {
+  for (size_t i = 0; i < controls_.size(); ++i)
+    if (controls_[i].name == name) return static_cast<int32_t>(i + 1);
+  return 0;
+}
+
+int32_t TCInterpreterEx::FindControlBySender(const TControlObject* object) const {
+  if (!object) return 0;
+  for (size_t i = 0; i < controls_.size(); ++i)
+    if (controls_[i].object.get() == object) return static_cast<int32_t>(i + 1);
+  return 0;
+}
+
+void TCInterpreterEx::RemoveControl(int32_t number) {
+  if (number < 1 || number > ControlCount()) return;
+  controls_.erase(controls_.begin() + (number - 1));
+}
+
+void TCInterpreterEx::ClearControls() { controls_.clear(); }
+
+void TCInterpreterEx::ControlEvent(TControlObject* sender) {
+  int32_t i = FindControlBySender(sender);
+  if (i == 0) return;
+  // The handler may free the control: keep copies of what the call needs.
+  std::string handler = controls_[size_t(i - 1)].handler;
+  std::string name = controls_[size_t(i - 1)].name;
+  if (handler.empty()) return;
+  int32_t fn = findFunctionIndex(handler);
+  if (fn < 0) return;
+  std::vector<Value> args(1);
+  args[0].type = kTypeString;
+  args[0].str.assign(name);
+  callByIndex(fn, handler, args, 0, 0);
+}
+
+}  // namespace script

@@ -1,0 +1,640 @@
+#include "installer/script/c_parser.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "platform/core/message_box.h"
+
+namespace script {
+
+TSyntaxNode* TSyntaxNode::AddChild(std::unique_ptr<TSyntaxNode> child) {
+  TSyntaxNode* c = child.get();
+  if (!Children.empty()) Children.back()->Next = c;
+  Height = std::max(Height, c->Height + 1);
+  Children.push_back(std::move(child));
+  return c;
+}
+
+namespace {
+
+using NodePtr = std::unique_ptr<TSyntaxNode>;
+
+std::unique_ptr<TSyntaxNode> g_root;
+std::string g_errorText;
+
+bool isVarType(int32_t k) { return k == tkIntType || k == tkBoolType || k == tkStringType; }
+bool isResultType(int32_t k) { return isVarType(k) || k == tkVoidType; }
+bool isAssignOperator(int32_t k) {
+  return k == tkAssign || k == tkAddAssign || k == tkSubAssign || k == tkMulAssign ||
+         k == tkDivAssign || k == tkModAssign;
+}
+
+// Binary operators of the expression levels 1 (loosest) to 5; level 6 is the primary.
+bool isLevelOperator(int level, int32_t k) {
+  switch (level) {
+    case 1: return k == tkPlus || k == tkMinus;
+    case 2: return k == tkStar || k == tkSlash || k == tkPercent;
+    case 3: return k == tkOr;
+    case 4: return k == tkAnd;
+    case 5:
+      return k == tkLess || k == tkGreater || k == tkNotEqual || k == tkEqual ||
+             k == tkLessEqual || k == tkGreaterEqual;
+    default: return false;
+  }
+}
+constexpr int kPrimaryLevel = 6;
+
+std::string position(const TToken* t) {
+  return "\rZeile: " + std::to_string(t->Line) + ", Spalte: " + std::to_string(t->Column);
+}
+
+// Recursive descent with backtracking: a rule that fails puts the cursor back where it began.
+// Alternatives differ in their first token and a failed operand is not parsed again (level()),
+// so the time stays linear in the script.
+class Parser {
+ public:
+  explicit Parser(TToken* first) : cur_(first) {}
+
+  bool run(TSyntaxNode& root) {
+    errorFlag_ = false;
+    while (cur_->Kind != tkEnd && !errorFlag_) {
+      if (NodePtr f = functionDefinition()) {
+        if (aborted_) break;
+        grow(root, std::move(f));
+        errorFlag_ = aborted_;
+        continue;
+      }
+      if (NodePtr d = declaration()) {
+        if (cur_->Kind == tkSemicolon && !aborted_) {
+          advance();
+          grow(root, std::move(d));
+          errorFlag_ = aborted_;
+          continue;
+        }
+        record("Semikolon erwartet", cur_);
+      }
+      errorFlag_ = true;  // both alternatives have recorded why they failed
+    }
+    SetCurrentToken(cur_);
+    return !errorFlag_;
+  }
+
+  std::string& errorText() { return pending_; }
+
+ private:
+  // Counts recursion through expressions and blocks; beyond kMaxNesting the parse is abandoned.
+  class Nesting {
+   public:
+    explicit Nesting(Parser& p) : p_(p) {
+      if (++p_.nesting_ > kMaxNesting) p_.tooDeep(p_.cur_);
+    }
+    ~Nesting() { --p_.nesting_; }
+    Nesting(const Nesting&) = delete;
+    Nesting& operator=(const Nesting&) = delete;
+
+   private:
+    Parser& p_;
+  };
+
+  void advance() {
+    if (cur_->Next) cur_ = cur_->Next;
+  }
+
+  NodePtr fail(TToken* start) {
+    cur_ = start;
+    return nullptr;
+  }
+
+  static NodePtr make(int32_t kind, const TToken* t, std::string text = {}) {
+    return std::make_unique<TSyntaxNode>(kind, t->Line, t->Column, std::move(text));
+  }
+  static NodePtr makeUnplaced(int32_t kind) { return std::make_unique<TSyntaxNode>(kind, 0, 0); }
+
+  void grow(TSyntaxNode& parent, NodePtr child, const TToken* at = nullptr) {
+    parent.AddChild(std::move(child));
+    if (parent.Height > kMaxTreeHeight) tooDeep(at ? at : cur_);
+  }
+
+  void record(const char* message, const TToken* t) {
+    errorFlag_ = true;
+    if (aborted_) return;
+    const int32_t index = TokenIndex(t);
+    if (index > furthest_) {
+      pending_ = message + position(t);
+      furthest_ = index;
+    }
+  }
+
+  // Sticky: the depth message is the one shown, whatever else was recorded.
+  void tooDeep(const TToken* t) {
+    errorFlag_ = true;
+    if (aborted_) return;
+    aborted_ = true;
+    pending_ = kTooDeepMessage + position(t);
+    furthest_ = TokenIndex(t);
+  }
+
+  NodePtr functionDefinition() {
+    TToken* start = cur_;
+    TToken* type = cur_;
+    if (!isResultType(type->Kind)) {
+      record("R\xFC" "ckgabetyp erwartet", type);
+      return fail(start);
+    }
+    advance();
+    TToken* name = cur_;
+    if (name->Kind != tkFunctionName) {
+      record("Funktionsbezeichner erwartet", name);
+      return fail(start);
+    }
+    advance();
+    NodePtr params = parameterList();
+    if (!params) return fail(start);
+    NodePtr body = block();
+    if (!body) return fail(start);
+    NodePtr f = make(tkFunction, name, name->Text);
+    grow(*f, make(type->Kind, type));
+    if (params->ChildCount() > 0) grow(*f, std::move(params));
+    grow(*f, std::move(body));
+    return f;
+  }
+
+  NodePtr parameterList() {
+    TToken* start = cur_;
+    if (cur_->Kind != tkLParen) return fail(start);
+    advance();
+    NodePtr list = makeUnplaced(tkParamList);
+    if (cur_->Kind == tkRParen) {
+      advance();
+      return list;
+    }
+    NodePtr p = parameter();
+    if (!p) return fail(start);
+    grow(*list, std::move(p));
+    for (;;) {
+      TToken* t = cur_;
+      if (t->Kind == tkRParen) {
+        advance();
+        return list;
+      }
+      if (t->Kind != tkComma) {
+        record("Klammer zu erwartet nach parameter-def-list", t);
+        return fail(start);
+      }
+      advance();
+      p = parameter();
+      if (!p) {
+        record("Klammer zu erwartet nach parameter-def-list", t);
+        return fail(start);
+      }
+      grow(*list, std::move(p));
+    }
+  }
+
+  NodePtr parameter() {
+    TToken* start = cur_;
+    TToken* type = cur_;
+    if (!isVarType(type->Kind)) {
+      record("Datentyp erwartet", type);
+      return fail(start);
+    }
+    advance();
+    TToken* id = cur_;
+    if (id->Kind != tkIdentifier) {
+      record("Bezeichner erwaret", id);
+      return fail(start);
+    }
+    advance();
+    NodePtr d = makeUnplaced(tkDeclaration);
+    grow(*d, make(type->Kind, type));
+    grow(*d, make(tkIdentifier, id, id->Text));
+    return d;
+  }
+
+  NodePtr declaration() {
+    TToken* start = cur_;
+    TToken* type = cur_;
+    if (!isVarType(type->Kind)) {
+      record("Datentyp erwartet", type);
+      return fail(start);
+    }
+    advance();
+    TToken* id = cur_;
+    if (id->Kind != tkIdentifier) {
+      record("Bezeichner erwartet", id);
+      return fail(start);
+    }
+    advance();
+    NodePtr typeNode = make(type->Kind, type);
+    if (cur_->Kind == tkBrackets) {
+      grow(*typeNode, make(tkArrayMark, cur_));
+      advance();
+    }
+    NodePtr d = makeUnplaced(tkDeclaration);
+    grow(*d, std::move(typeNode));
+    grow(*d, make(tkIdentifier, id, id->Text));
+    while (cur_->Kind == tkComma) {
+      advance();
+      id = cur_;
+      if (id->Kind != tkIdentifier) {
+        record("Bezeichner erwartet", id);
+        return fail(start);
+      }
+      advance();
+      grow(*d, make(tkIdentifier, id, id->Text));
+    }
+    return d;
+  }
+
+  NodePtr block() {
+    if (aborted_) return nullptr;
+    Nesting nesting(*this);
+    TToken* start = cur_;
+    NodePtr b = makeUnplaced(tkBlock);
+    if (cur_->Kind == tkLBrace) {
+      advance();
+      while (NodePtr s = statement()) grow(*b, std::move(s));
+      if (cur_->Kind != tkRBrace || aborted_) return fail(start);
+      advance();
+      return b;
+    }
+    NodePtr s = statement();
+    if (!s) return fail(start);
+    grow(*b, std::move(s));
+    return b;
+  }
+
+  // A statement that must be followed by ";".
+  NodePtr terminated(NodePtr n, TToken* start) {
+    if (!n) return nullptr;
+    if (cur_->Kind == tkSemicolon) {
+      advance();
+      return n;
+    }
+    record("Semikolon erwartet", cur_);
+    cur_ = start;
+    return nullptr;
+  }
+
+  NodePtr statement() {
+    if (aborted_) return nullptr;
+    TToken* start = cur_;
+    if (NodePtr n = terminated(assignment(), start)) return n;
+    if (NodePtr n = ifStatement()) return n;
+    if (NodePtr n = terminated(call(), start)) return n;
+    if (NodePtr n = returnStatement()) return n;
+    if (NodePtr n = whileStatement()) return n;
+    if (NodePtr n = doStatement()) return n;
+    if (NodePtr n = forStatement()) return n;
+    if (NodePtr n = terminated(declaration(), start)) return n;
+    return fail(start);
+  }
+
+  // identifier, optionally "[" expression "]"; the target of an assignment or a variable.
+  NodePtr variable(TToken* start) {
+    TToken* id = cur_;
+    advance();
+    NodePtr v = make(tkIdentifier, id, id->Text);
+    if (cur_->Kind != tkLBracket) return v;
+    TToken* bracket = cur_;
+    advance();
+    NodePtr index = expression();
+    if (!index) {
+      record("Ausdruck erwartet", bracket);
+      return fail(start);
+    }
+    if (cur_->Kind != tkRBracket) {
+      record("Eckige Klammer zu erwartet", cur_);
+      return fail(start);
+    }
+    advance();
+    grow(*v, std::move(index));
+    return v;
+  }
+
+  NodePtr assignment() {
+    TToken* start = cur_;
+    if (cur_->Kind != tkIdentifier) return fail(start);
+    NodePtr target = variable(start);
+    if (!target) return nullptr;
+    TToken* op = cur_;
+    if (isAssignOperator(op->Kind)) {
+      advance();
+      NodePtr value = expression();
+      if (!value) {
+        // An indexed target names its "[" here.
+        record("Ausdruck erwartet", target->ChildCount() > 0 ? start->Next : op);
+        return fail(start);
+      }
+      NodePtr n = make(op->Kind, op);
+      grow(*n, std::move(target));
+      grow(*n, std::move(value));
+      return n;
+    }
+    if (op->Kind == tkIncrement || op->Kind == tkDecrement) {
+      advance();
+      NodePtr n = make(op->Kind, op);
+      grow(*n, std::move(target));
+      return n;
+    }
+    record("Zuweisungsoperator erwartet", op);
+    return fail(start);
+  }
+
+  NodePtr ifStatement() {
+    TToken* start = cur_;
+    if (cur_->Kind != tkIf) return fail(start);
+    advance();
+    if (cur_->Kind != tkLParen) {
+      record("Klammer auf erwartet", cur_);
+      return fail(start);
+    }
+    advance();
+    NodePtr cond = expression();
+    if (!cond) return fail(start);
+    if (cur_->Kind != tkRParen) {
+      record("Klammer zu erwartet nach if-cond", cur_);
+      return fail(start);
+    }
+    advance();
+    NodePtr then = block();
+    if (!then) return fail(start);
+    NodePtr n = make(tkIfStatement, start);
+    grow(*n, std::move(cond));
+    grow(*n, std::move(then));
+    if (cur_->Kind == tkElse) {
+      advance();
+      NodePtr otherwise = block();
+      if (!otherwise) return fail(start);
+      grow(*n, std::move(otherwise));
+    }
+    return n;
+  }
+
+  NodePtr call() {
+    TToken* start = cur_;
+    if (cur_->Kind != tkFunctionName) return fail(start);
+    advance();
+    if (cur_->Kind != tkLParen) return fail(start);
+    advance();
+    NodePtr c = make(tkCall, start, start->Text);
+    for (;;) {
+      if (cur_->Kind == tkRParen) break;
+      NodePtr arg = expression();
+      if (!arg) {
+        record("Klammer zu erwartet nach funktionsaufruf", cur_);
+        return fail(start);
+      }
+      grow(*c, std::move(arg));
+      if (cur_->Kind == tkComma) {
+        advance();  // also a trailing "," before ")"
+        continue;
+      }
+      if (cur_->Kind == tkRParen) break;
+      record("Klammer zu erwartet nach funktionsaufruf", cur_);
+      return fail(start);
+    }
+    advance();
+    return c;
+  }
+
+  NodePtr returnStatement() {
+    TToken* start = cur_;
+    if (cur_->Kind != tkReturn) return fail(start);
+    advance();
+    NodePtr value = expression();
+    if (!value) {
+      record("Ausdruck erwartet", start);
+      return fail(start);
+    }
+    if (cur_->Kind != tkSemicolon) {
+      record("Semikolon erwartet", cur_);
+      return fail(start);
+    }
+    advance();
+    NodePtr n = make(tkReturn, start);
+    grow(*n, std::move(value));
+    return n;
+  }
+
+  NodePtr whileStatement() {
+    TToken* start = cur_;
+    if (cur_->Kind != tkWhile) return fail(start);
+    advance();
+    if (cur_->Kind != tkLParen) {
+      record("Klammer Auf erwartet", cur_);
+      return fail(start);
+    }
+    advance();
+    NodePtr cond = expression();
+    if (!cond) return fail(start);
+    if (cur_->Kind != tkRParen) {
+      record("Klammer zu erwartet nach prewhile", cur_);
+      return fail(start);
+    }
+    advance();
+    NodePtr body = block();
+    if (!body) return fail(start);
+    NodePtr n = make(tkWhile, start);
+    grow(*n, std::move(cond));
+    grow(*n, std::move(body));
+    return n;
+  }
+
+  NodePtr doStatement() {
+    TToken* start = cur_;
+    if (cur_->Kind != tkDo) return fail(start);
+    advance();
+    NodePtr body = block();
+    if (!body) {
+      record("Anweisung(en) erwartet", start);
+      return fail(start);
+    }
+    TToken* whileTok = cur_;
+    if (whileTok->Kind != tkWhile) {
+      record("\"while\" erwartet", whileTok);
+      return fail(start);
+    }
+    advance();
+    TToken* paren = cur_;
+    if (paren->Kind != tkLParen) {
+      record("Klammer Auf erwartet", whileTok);
+      return fail(start);
+    }
+    advance();
+    NodePtr cond = expression();
+    if (!cond) {
+      record("Bedingung erwartet", paren);
+      return fail(start);
+    }
+    if (cur_->Kind != tkRParen) {
+      record("Klammer zu erwartet nach postwhile cond", cur_);
+      return fail(start);
+    }
+    advance();
+    NodePtr n = make(tkDo, start);
+    grow(*n, std::move(body));
+    grow(*n, std::move(cond));
+    return n;
+  }
+
+  NodePtr forStatement() {
+    TToken* start = cur_;
+    if (cur_->Kind != tkFor) return fail(start);
+    advance();
+    TToken* paren = cur_;
+    if (paren->Kind != tkLParen) {
+      record("Klammer auf erwartet", paren);
+      return fail(start);
+    }
+    advance();
+    NodePtr init = assignment();
+    if (!init) {
+      record("Startbedingung erwartet", paren);
+      return fail(start);
+    }
+    TToken* semi1 = cur_;
+    if (semi1->Kind != tkSemicolon) {
+      record("Semikolon erwartet", semi1);
+      return fail(start);
+    }
+    advance();
+    NodePtr cond = expression();
+    if (!cond) {
+      record("Abbruchbedinung erwartet", semi1);
+      return fail(start);
+    }
+    TToken* semi2 = cur_;
+    if (semi2->Kind != tkSemicolon) {
+      record("Semikolon erwartet", semi2);
+      return fail(start);
+    }
+    advance();
+    NodePtr step = assignment();
+    if (!step) {
+      record("Schleifenz\xE4hl-Anweisung erwartet", semi2);
+      return fail(start);
+    }
+    TToken* close = cur_;
+    if (close->Kind != tkRParen) {
+      record("Klammer zu erwartet nach for-dekl", close);
+      return fail(start);
+    }
+    advance();
+    NodePtr body = block();
+    if (!body) {
+      record("Anweisungsblock erwartet", close);
+      return fail(start);
+    }
+    NodePtr n = make(tkFor, start);
+    grow(*n, std::move(init));
+    grow(*n, std::move(cond));
+    grow(*n, std::move(step));
+    grow(*n, std::move(body));
+    return n;
+  }
+
+  NodePtr expression() {
+    if (aborted_) return nullptr;
+    Nesting nesting(*this);
+    if (aborted_) return nullptr;
+    return level(1);
+  }
+
+  // Operand, then operator-operand pairs combined from left to right. An operator without a
+  // valid operand ends the expression and stays unread. An enclosing "!" expression then meets
+  // that operator again and would parse the same failing operand once more per "!" around it,
+  // nested calls making that exponential; a failed operand is therefore remembered by its
+  // operator. A repeated attempt would fail the same way and record the same errors.
+  NodePtr level(int lvl) {
+    if (lvl == kPrimaryLevel) return primary();
+    NodePtr left = level(lvl + 1);
+    if (!left) return nullptr;
+    while (!aborted_ && isLevelOperator(lvl, cur_->Kind)) {
+      TToken* op = cur_;
+      advance();
+      NodePtr right = failedOperands_.count(op) ? nullptr : level(lvl + 1);
+      if (!right) {
+        failedOperands_.insert(op);
+        cur_ = op;
+        if (lvl == 1) record("T1 erwartet", op);
+        break;
+      }
+      NodePtr n = make(op->Kind, op);
+      grow(*n, std::move(left), op);
+      grow(*n, std::move(right), op);
+      left = std::move(n);
+    }
+    return left;
+  }
+
+  NodePtr primary() {
+    if (aborted_) return nullptr;
+    TToken* start = cur_;
+    switch (cur_->Kind) {
+      case tkNumber:
+      case tkStringLiteral:
+      case tkTrue:
+      case tkFalse:
+        advance();
+        return make(start->Kind, start, start->Kind == tkNumber || start->Kind == tkStringLiteral
+                                            ? start->Text
+                                            : std::string());
+      case tkLParen: {
+        advance();
+        NodePtr inner = expression();
+        if (!inner) return fail(start);
+        if (cur_->Kind != tkRParen) {
+          record("Klammer zu erwartet bei t5", cur_);
+          return fail(start);
+        }
+        advance();
+        return inner;
+      }
+      case tkNot: {
+        advance();
+        NodePtr operand = expression();
+        if (!operand) return fail(start);
+        NodePtr n = make(tkNot, start);
+        grow(*n, std::move(operand));
+        return n;
+      }
+      case tkFunctionName:
+        return call();
+      case tkIdentifier:
+        return variable(start);
+      default:
+        return nullptr;
+    }
+  }
+
+  TToken* cur_;
+  std::string pending_;
+  int32_t furthest_ = -1;
+  bool errorFlag_ = false;
+  bool aborted_ = false;
+  int32_t nesting_ = 0;
+  std::unordered_set<const TToken*> failedOperands_;
+};
+
+}  // namespace
+
+bool ParseScript(TToken* first) {
+  g_root = std::make_unique<TSyntaxNode>(tkProgram, 0, 0);
+  g_errorText.clear();
+  if (!first) return true;
+  Parser parser(first);
+  const bool ok = parser.run(*g_root);
+  if (!ok) {
+    g_errorText = std::move(parser.errorText());
+    platform::showMessage("Es ist ein Fehler aufgetreten:\r\r" + g_errorText, "Fehler",
+                          platform::MsgIcon::Error, platform::MsgButtons::Ok);
+  }
+  return ok;
+}
+
+TSyntaxNode* ProgramRoot() { return g_root.get(); }
+
+const std::string& ParseErrorText() { return g_errorText; }
+
+}  // namespace script

@@ -1,0 +1,331 @@
+#include "installer/script/c_scanner.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <utility>
+
+#include "platform/core/errors.h"
+
+namespace script {
+namespace {
+
+std::vector<TToken> g_tokens;
+TToken* g_cursor = nullptr;
+
+// Checked in this order where a separator follows a word.
+constexpr std::array<std::string_view, 14> kKeywords = {
+    "IF", "DO", "FOR", "WHILE", "ELSE", "TRUE", "FALSE",
+    "INT", "BOOL", "VOID", "STRING", "RETURN", "TYPEDEF", "STRUCT"};
+
+struct FixedText {
+  std::string_view text;
+  int32_t kind;
+};
+
+// Token texts that have a kind of their own (case-sensitive), by length.
+constexpr std::array<FixedText, 17> kSingleCharTexts = {{
+    {"(", tkLParen}, {")", tkRParen},    {"{", tkLBrace},     {"}", tkRBrace},   {",", tkComma},
+    {";", tkSemicolon}, {"+", tkPlus},   {"-", tkMinus},      {"*", tkStar},     {"/", tkSlash},
+    {"<", tkLess},   {">", tkGreater},   {"=", tkAssign},     {"!", tkNot},      {"%", tkPercent},
+    {"[", tkLBracket}, {"]", tkRBracket},
+}};
+constexpr std::array<FixedText, 16> kTwoCharTexts = {{
+    {"!=", tkNotEqual}, {"==", tkEqual},     {"&&", tkAnd},       {"||", tkOr},
+    {"IF", tkIf},       {"<=", tkLessEqual}, {">=", tkGreaterEqual}, {"++", tkIncrement},
+    {"+=", tkAddAssign}, {"--", tkDecrement}, {"-=", tkSubAssign}, {"*=", tkMulAssign},
+    {"/=", tkDivAssign}, {"%=", tkModAssign}, {"[]", tkBrackets},  {"DO", tkDo},
+}};
+constexpr std::array<FixedText, 10> kWordTexts = {{
+    {"WHILE", tkWhile}, {"FOR", tkFor},   {"RETURN", tkReturn}, {"ELSE", tkElse},
+    {"INT", tkIntType}, {"BOOL", tkBoolType}, {"STRING", tkStringType}, {"VOID", tkVoidType},
+    {"TRUE", tkTrue},   {"FALSE", tkFalse},
+}};
+
+constexpr std::array<int32_t, 256> kSingleCharKinds = [] {
+  std::array<int32_t, 256> table{};
+  for (const FixedText& f : kSingleCharTexts) table[static_cast<unsigned char>(f.text[0])] = f.kind;
+  return table;
+}();
+
+int32_t fixedTextKind(std::string_view s) {
+  if (s.size() == 1) return kSingleCharKinds[static_cast<unsigned char>(s[0])];
+  if (s.size() == 2) {
+    for (const FixedText& f : kTwoCharTexts)
+      if (f.text == s) return f.kind;
+    return tkUnclassified;
+  }
+  if (s.size() > 6 || s[0] < 'A' || s[0] > 'Z') return tkUnclassified;
+  for (const FixedText& f : kWordTexts)
+    if (f.text == s) return f.kind;
+  return tkUnclassified;
+}
+
+// First and second text of the two-character operators that are glued together.
+constexpr std::array<std::pair<char, char>, 12> kGluedPairs = {{
+    {'=', '='}, {'!', '='}, {'>', '='}, {'<', '='}, {'+', '='}, {'-', '='},
+    {'*', '='}, {'/', '='}, {'%', '='}, {'+', '+'}, {'-', '-'}, {'[', ']'},
+}};
+
+constexpr std::array<bool, 256> kIsOperator = [] {
+  std::array<bool, 256> table{};
+  for (char c : kOperatorChars) table[static_cast<unsigned char>(c)] = true;
+  return table;
+}();
+
+bool isOperatorChar(char c) { return kIsOperator[static_cast<unsigned char>(c)]; }
+bool isSeparator(char c) { return c == ' ' || isOperatorChar(c); }
+bool isBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string_view stripBlanks(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && isBlank(s[b])) ++b;
+  while (e > b && isBlank(s[e - 1])) --e;
+  return s.substr(b, e - b);
+}
+
+char asciiUpper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+
+std::string_view matchKeyword(std::string_view word) {
+  if (word.size() < 2 || word.size() > 7) return {};
+  for (std::string_view kw : kKeywords) {
+    if (kw.size() != word.size()) continue;
+    bool same = true;
+    for (size_t i = 0; i < kw.size() && same; ++i) same = asciiUpper(word[i]) == kw[i];
+    if (same) return kw;
+  }
+  return {};
+}
+
+class LineCutter {
+ public:
+  explicit LineCutter(std::vector<TToken>& out) : out_(out) {}
+
+  void cut(std::string_view line, int32_t lineNo) {
+    line_ = lineNo;
+    buildWorkingText(line);
+    acc_.clear();
+    bool inString = false;
+    const size_t len = work_.size();
+    for (size_t i = 0; i < len; ++i) {
+      const char c = work_[i];
+      const auto p = static_cast<int32_t>(i + 1);
+      acc_ += c;
+      if (c == '"') {
+        inString = !inString;
+        if (!inString) {
+          emit(acc_, p - 1);
+          acc_.clear();
+        }
+      }
+      if (inString) continue;
+      if (acc_.size() == 1 && c == '/' && i + 1 < len && work_[i + 1] == '/') {
+        acc_.clear();
+        return;  // the rest of the line is a comment
+      }
+      if (isOperatorChar(c)) {
+        emit(std::string_view(acc_).substr(0, acc_.size() - 1), p);
+        emit(std::string_view(&work_[i], 1), p);
+        acc_.clear();
+      }
+      if (!acc_.empty() && acc_.back() == ' ') {
+        emit(std::string_view(acc_).substr(0, acc_.size() - 1), p);
+        acc_.clear();
+      }
+      if (i + 1 < len && isSeparator(work_[i + 1])) {
+        std::string_view kw = matchKeyword(acc_);
+        if (!kw.empty()) {
+          emit(kw, p - static_cast<int32_t>(kw.size()) + 1);
+          acc_.clear();
+        }
+      }
+    }
+    // Only an unterminated string literal can remain; it is dropped with the rest of its line.
+  }
+
+ private:
+  // The line without surrounding blanks, runs of spaces reduced to one, plus one space.
+  void buildWorkingText(std::string_view line) {
+    std::string_view t = stripBlanks(line);
+    work_.clear();
+    work_.reserve(t.size() + 1);
+    for (char c : t)
+      if (!(c == ' ' && !work_.empty() && work_.back() == ' ')) work_ += c;
+    work_ += ' ';
+  }
+
+  void emit(std::string_view text, int32_t column) {
+    text = stripBlanks(text);
+    if (text.empty()) return;
+    TToken& t = out_.emplace_back();
+    t.Text = std::string(text.data(), std::min(text.size(), kMaxTokenText));
+    t.Line = line_;
+    t.Column = column;
+  }
+
+  std::vector<TToken>& out_;
+  std::string work_;
+  std::string acc_;
+  int32_t line_ = 0;
+};
+
+bool gluesWith(const TToken& a, const TToken& b) {
+  if (a.Text.size() != 1 || b.Text.size() != 1) return false;
+  for (auto [first, second] : kGluedPairs)
+    if (a.Text[0] == first && b.Text[0] == second) return true;
+  return false;
+}
+
+// Joins the two-character operators in place; a glued token is not glued again.
+void glue(std::vector<TToken>& tokens) {
+  size_t out = 0;
+  for (size_t i = 0; i < tokens.size(); ++i, ++out) {
+    if (out != i) tokens[out] = std::move(tokens[i]);
+    if (i + 1 < tokens.size() && gluesWith(tokens[out], tokens[i + 1])) {
+      tokens[out].Text += tokens[i + 1].Text;
+      ++i;
+    }
+  }
+  tokens.resize(out);
+}
+
+bool allDigits(std::string_view s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (!isDigit(c)) return false;
+  return true;
+}
+
+bool allHexDigits(std::string_view s) {
+  for (char c : s)
+    if (hexValue(c) < 0) return false;
+  return true;
+}
+
+void classify(TToken& t) {
+  const std::string& s = t.Text;
+  t.Kind = tkUnclassified;
+  if (s.empty()) return;  // emitting never makes one; only the end token is empty
+  t.Kind = fixedTextKind(s);
+  if (s.size() >= 2 && s.front() == '"' && s.back() == '"') t.Kind = tkStringLiteral;
+  if (s.front() == '#') t.Kind = tkCharCode;
+  if (allDigits(s)) t.Kind = tkNumber;
+  if (s.front() == '$' && allHexDigits(std::string_view(s).substr(1))) {
+    // Read as hexadecimal, reduced to 32-bit two's complement.
+    uint32_t value = 0;
+    for (size_t i = 1; i < s.size(); ++i) value = value * 16u + uint32_t(hexValue(s[i]));
+    t.Kind = tkNumber;
+    t.Text = std::to_string(static_cast<int32_t>(value));
+  }
+}
+
+// The integer after "#": decimal, or hexadecimal after "$", within the 32-bit range.
+bool readCharCode(std::string_view rest, uint32_t& value) {
+  value = 0;
+  if (!rest.empty() && rest.front() == '$') {
+    rest.remove_prefix(1);
+    if (rest.empty() || !allHexDigits(rest)) return false;
+    for (char c : rest) {
+      if (value > 0x0FFFFFFFu) return false;
+      value = value * 16u + uint32_t(hexValue(c));
+    }
+    return true;
+  }
+  if (!allDigits(rest)) return false;
+  uint64_t decimal = 0;
+  for (char c : rest) {
+    decimal = decimal * 10u + uint64_t(c - '0');
+    if (decimal > 0x7FFFFFFFu) return false;
+  }
+  value = static_cast<uint32_t>(decimal);
+  return true;
+}
+
+void finish(std::vector<TToken>& tokens) {
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    TToken& t = tokens[i];
+    if (t.Kind == tkStringLiteral) {
+      t.Text = t.Text.size() >= 2 ? t.Text.substr(1, t.Text.size() - 2) : std::string();
+    } else if (t.Kind == tkCharCode) {
+      uint32_t value = 0;
+      if (!readCharCode(std::string_view(t.Text).substr(1), value))
+        throw platform::AppError("'" + t.Text + "' ist kein g\xFCltiger Zeichencode\rZeile: " +
+                                 std::to_string(t.Line) + ", Spalte: " + std::to_string(t.Column));
+      t.Text = std::string(1, static_cast<char>(value & 0xFFu));
+      t.Kind = tkStringLiteral;
+    } else if (t.Kind == tkUnclassified) {
+      const bool call = i + 1 < tokens.size() && tokens[i + 1].Kind == tkLParen;
+      t.Kind = call ? tkFunctionName : tkIdentifier;
+    }
+  }
+}
+
+}  // namespace
+
+void ScanScript(const std::vector<std::string>& lines) {
+  g_tokens = {};
+  g_cursor = nullptr;
+
+  std::vector<TToken> tokens;
+  LineCutter cutter(tokens);
+  for (size_t i = 0; i < lines.size(); ++i) cutter.cut(lines[i], static_cast<int32_t>(i + 1));
+
+  glue(tokens);
+  for (TToken& t : tokens) classify(t);
+  TToken end;
+  end.Kind = tkEnd;
+  tokens.push_back(std::move(end));
+  finish(tokens);
+
+  for (size_t i = 0; i + 1 < tokens.size(); ++i) tokens[i].Next = &tokens[i + 1];
+  g_tokens = std::move(tokens);  // moving a vector keeps its elements in place
+}
+
+std::vector<std::string> SplitScriptLines(std::string_view text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') continue;
+    lines.emplace_back(text.substr(start, i - start));
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < text.size()) lines.emplace_back(text.substr(start));
+  return lines;
+}
+
+TToken* FirstToken() { return g_tokens.empty() ? nullptr : &g_tokens.front(); }
+const std::vector<TToken>& Tokens() { return g_tokens; }
+
+TToken* CurrentToken() { return g_cursor; }
+void SetCurrentToken(TToken* token) { g_cursor = token; }
+
+TToken* NextToken() {
+  TToken* t = g_cursor;
+  if (t && t->Next) g_cursor = t->Next;
+  return t;
+}
+
+int32_t NextKind() {
+  TToken* t = NextToken();
+  return t ? t->Kind : tkEnd;
+}
+
+int32_t TokenIndex(const TToken* token) {
+  if (!token || g_tokens.empty()) return -1;
+  const TToken* first = g_tokens.data();
+  std::less<const TToken*> before;
+  if (before(token, first) || !before(token, first + g_tokens.size())) return -1;
+  return static_cast<int32_t>(token - first);
+}
+
+}  // namespace script

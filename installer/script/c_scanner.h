@@ -1,0 +1,112 @@
+#pragma once
+// Scanner of the install-script language: turns script lines into one token list with a cursor.
+// All texts are Windows-1252 bytes.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace script {
+
+// One integer code space for tokens, syntax-tree nodes and value types. The numbers are fixed:
+// the host registers its functions with the type codes 40, 41, 42 and 52.
+constexpr int32_t tkUnclassified = 0;
+constexpr int32_t tkNumber = 1;
+constexpr int32_t tkCall = 4;
+constexpr int32_t tkWhile = 6;
+constexpr int32_t tkFor = 7;
+constexpr int32_t tkReturn = 8;
+constexpr int32_t tkLParen = 9;
+constexpr int32_t tkRParen = 10;
+constexpr int32_t tkLBrace = 11;
+constexpr int32_t tkRBrace = 12;
+constexpr int32_t tkComma = 14;
+constexpr int32_t tkSemicolon = 15;
+constexpr int32_t tkPlus = 16;
+constexpr int32_t tkMinus = 17;
+constexpr int32_t tkStar = 18;
+constexpr int32_t tkSlash = 19;
+constexpr int32_t tkLess = 20;
+constexpr int32_t tkGreater = 21;
+constexpr int32_t tkNotEqual = 22;
+constexpr int32_t tkAssign = 23;
+constexpr int32_t tkEqual = 24;
+constexpr int32_t tkAnd = 25;
+constexpr int32_t tkOr = 26;
+constexpr int32_t tkNot = 27;
+constexpr int32_t tkIf = 28;
+constexpr int32_t tkElse = 29;
+constexpr int32_t tkLessEqual = 30;
+constexpr int32_t tkGreaterEqual = 31;
+constexpr int32_t tkIncrement = 32;
+constexpr int32_t tkAddAssign = 33;
+constexpr int32_t tkDecrement = 34;
+constexpr int32_t tkSubAssign = 35;
+constexpr int32_t tkMulAssign = 36;
+constexpr int32_t tkDivAssign = 37;
+constexpr int32_t tkProgram = 38;
+constexpr int32_t tkStringLiteral = 39;
+constexpr int32_t tkIntType = 40;
+constexpr int32_t tkBoolType = 41;
+constexpr int32_t tkStringType = 42;
+constexpr int32_t tkParamList = 43;
+constexpr int32_t tkDeclaration = 44;
+constexpr int32_t tkFunction = 45;
+constexpr int32_t tkEnd = 46;
+constexpr int32_t tkBlock = 47;
+constexpr int32_t tkIfStatement = 49;
+constexpr int32_t tkFunctionName = 50;
+constexpr int32_t tkIdentifier = 51;
+constexpr int32_t tkVoidType = 52;
+constexpr int32_t tkPercent = 53;
+constexpr int32_t tkModAssign = 54;
+constexpr int32_t tkLBracket = 55;
+constexpr int32_t tkRBracket = 56;
+constexpr int32_t tkBrackets = 57;
+constexpr int32_t tkArrayMark = 58;
+constexpr int32_t tkDo = 59;
+constexpr int32_t tkTrue = 60;
+constexpr int32_t tkFalse = 61;
+constexpr int32_t tkCharCode = 62;
+
+// Longest text of a token or literal.
+constexpr size_t kMaxTokenText = 255;
+
+// The operator characters; they and the space are the separators of the language.
+constexpr std::string_view kOperatorChars = "=(){}<>;,+-*/!%[]";
+
+struct TToken {
+  std::string Text;
+  int32_t Kind = tkUnclassified;
+  int32_t Line = 0;    // 1-based script line; 0 for the end token
+  int32_t Column = 0;  // position in the trimmed, space-reduced line; 0 for the end token
+  TToken* Next = nullptr;
+};
+
+// Replaces the token list with the tokens of the script (first line is line 1), ending with one
+// tkEnd token, and resets the cursor to none. The previous list is released: tokens of an earlier
+// scan must not be used afterwards. Throws platform::AppError for a "#" whose rest is no integer;
+// the list is then empty (FirstToken() is none).
+void ScanScript(const std::vector<std::string>& lines);
+
+// Splits a script text at CR LF, LF or CR; a line break at the very end starts no further line.
+std::vector<std::string> SplitScriptLines(std::string_view text);
+
+// The list head of the last scan, or none.
+TToken* FirstToken();
+// All tokens of the last scan in list order (the end token last); Next links them.
+const std::vector<TToken>& Tokens();
+
+// The parser's cursor: none after a scan.
+TToken* CurrentToken();
+void SetCurrentToken(TToken* token);
+// Returns the current token and advances the cursor to its successor. The cursor never moves past
+// the end token, and with no cursor it returns none.
+TToken* NextToken();
+// The kind of the current token (tkEnd with no cursor), advancing like NextToken.
+int32_t NextKind();
+
+// 0-based position of a token in the list, or -1 when it is not in the list.
+int32_t TokenIndex(const TToken* token);
+
+}  // namespace script

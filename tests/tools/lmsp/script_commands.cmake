@@ -1,0 +1,3 @@
+lms_add_test(lmsp_script_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/script_commands_test.cpp
+  LIBS lmsp_script)

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "tools/lmsp/script/script_session.h"
+
+namespace {
+
+class ScriptCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("lmsp_script_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::string write(const std::string& bytes) {
+    auto p = dir_ / "setup.txt";
+    std::ofstream(p, std::ios::binary) << bytes;
+    return p.string();
+  }
+  int check(const std::string& script) { return lmsp::checkScript(write(script), out, err); }
+  int run(const std::string& script, const std::string& input = "") {
+    std::istringstream in(input);
+    return lmsp::runScript(write(script), in, out, err);
+  }
+
+  std::filesystem::path dir_;
+  std::ostringstream out, err;
+};
+
+TEST_F(ScriptCommands, CheckAcceptsScriptUsingBuiltins) {
+  EXPECT_EQ(check("void main() {\r\n  createForm(\"f\", 1, 2, 3, 4, \"Setup\");\r\n  showModal(\"f\");\r\n}\r\n"), 0)
+      << err.str();
+}
+
+TEST_F(ScriptCommands, CheckReportsEachFailure) {
+  struct Case {
+    const char* script;
+    const char* inErr;
+  };
+  const Case cases[] = {
+      {"void main() { x = 1 }", "Semikolon erwartet\nZeile: 1, Spalte: 21"},
+      {"void main() { createform(\"f\"); }", "Funktion createform nicht gefunden!"},
+      {"void helper() { nope(); } void main() { }", "PreCheck failed"},
+      {"void start() { }", "main"},
+      {"void main(int a) { }", "main"},
+      {"void main() { s = #x; }", "Zeichencode"},
+  };
+  for (const auto& c : cases) {
+    err.str("");
+    EXPECT_EQ(check(c.script), 1) << c.script;
+    EXPECT_NE(err.str().find(c.inErr), std::string::npos) << c.script << "\n" << err.str();
+  }
+  err.str("");
+  EXPECT_EQ(lmsp::checkScript((dir_ / "missing.txt").string(), out, err), 1);
+  EXPECT_NE(err.str().find("kann nicht gelesen werden"), std::string::npos);
+}
+
+TEST_F(ScriptCommands, RunPrintsBoxesAndReadsAnswers) {
+  // Windows-1252 in the script, UTF-8 on the terminal
+  std::string script =
+      "void main() {\n"
+      "  if (askYesNo(\"Weiter?\")) { messageBox(\"ja \xFC\" + chr(13) + inttostr(rgb(1, 1, 0))); }\n"
+      "  if (askYesNo(\"Nochmal?\")) { messageBox(\"falsch\"); } else { messageBox(MD5(\"abc\")); }\n"
+      "}\n";
+  EXPECT_EQ(run(script, "j\nn\n"), 0) << err.str();
+  EXPECT_EQ(out.str(),
+            "[Frage]\nWeiter?\n(j/n)? \n"
+            "[Messagebox]\nja \xC3\xBC\n257\n"
+            "[Frage]\nNochmal?\n(j/n)? \n"
+            "[Messagebox]\n900150983CD24FB0D6963F7D28E17F72\n");
+}
+
+TEST_F(ScriptCommands, RunAnswersNoWhenInputEnds) {
+  EXPECT_EQ(run("void main() { if (askYesNo(\"?\")) { messageBox(\"ja\"); } }"), 0);
+  EXPECT_EQ(out.str().find("[Messagebox]"), std::string::npos);
+}
+
+TEST_F(ScriptCommands, RunTimeErrorGoesToStandardErrorWithExitOne) {
+  EXPECT_EQ(run("void main() { messageBox(\"vor\"); int i; i = 1 + \"a\"; messageBox(\"nach\"); }"), 1);
+  EXPECT_NE(out.str().find("vor"), std::string::npos);
+  EXPECT_EQ(out.str().find("nach"), std::string::npos);
+  EXPECT_EQ(err.str(),
+            "Laufzeitfehler im C-Interpreter:\nParameter in arithmetischer Anweisung nicht kompatibel "
+            "(Zeile 1, Spalte 47).\n");
+}
+
+TEST_F(ScriptCommands, RunSkipsWindowBuiltinsWithTypedEmptyResults) {
+  EXPECT_EQ(run("void main() { createForm(\"f\", 0, 0, 1, 1, \"c\"); if (!isChecked(\"x\")) { "
+                "messageBox(\"leer:\" + getCaption(\"f\")); } }"), 0);
+  EXPECT_NE(out.str().find("[Messagebox]\nleer:\n"), std::string::npos) << out.str();
+  EXPECT_NE(err.str().find("createForm"), std::string::npos);
+}
+
+TEST_F(ScriptCommands, RunRandomStartsFromSeedZeroEveryTime) {
+  const char* script = "void main() { messageBox(inttostr(random(1000)) + \" \" + inttostr(random(1000))); }";
+  ASSERT_EQ(run(script), 0);
+  std::string first = out.str();
+  out.str("");
+  ASSERT_EQ(run(script), 0);
+  EXPECT_EQ(out.str(), first);
+  EXPECT_EQ(first, "[Messagebox]\n0 31\n");
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+#include "tools/lmsp/script/script_session.h"
+
+#include <fstream>
+#include <istream>
+#include <iterator>
+#include <ostream>
+#include <sstream>
+
+#include "installer/host/builtin_table.h"
+#include "installer/host/pure_builtins.h"
+#include "installer/script/c_interpreter.h"
+#include "installer/script/c_parser.h"
+#include "installer/script/c_scanner.h"
+#include "platform/core/errors.h"
+#include "platform/core/message_box.h"
+#include "platform/core/text.h"
+
+namespace lmsp {
+
+namespace {
+
+// Windows-1252 text with "\r" line breaks, as a terminal shows it.
+std::string forTerminal(const std::string& text) {
+  std::string t;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r') {
+      t += '\n';
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      t += text[i];
+    }
+  }
+  return platform::win1252ToUtf8(t);
+}
+
+// Sends every message box to a stream while alive; Yes/No questions are answered from `in`.
+class ConsoleBoxes {
+ public:
+  ConsoleBoxes(std::ostream& out, std::istream* in) {
+    previous_ = platform::setMessageBoxHandler([&out, in](const platform::MessageBoxRequest& r) {
+      out << "[" << forTerminal(r.caption) << "]\n" << forTerminal(r.text) << "\n";
+      if (r.buttons != platform::MsgButtons::YesNo && r.buttons != platform::MsgButtons::YesNoCancel)
+        return platform::MsgResult::Ok;
+      out << "(j/n)? " << std::flush;
+      std::string answer;
+      if (!in || !std::getline(*in, answer)) answer.clear();
+      out << "\n";
+      char c = answer.empty() ? 'n' : char(answer[0] | 0x20);
+      return c == 'j' || c == 'y' ? platform::MsgResult::Yes : platform::MsgResult::No;
+    });
+  }
+  ~ConsoleBoxes() { platform::setMessageBoxHandler(previous_); }
+  ConsoleBoxes(const ConsoleBoxes&) = delete;
+  ConsoleBoxes& operator=(const ConsoleBoxes&) = delete;
+
+ private:
+  platform::MessageBoxHandler previous_;
+};
+
+bool readScript(const std::string& path, std::string& text, std::ostream& err) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) {
+    err << "lmsp: Skript \"" << path << "\" kann nicht gelesen werden\n";
+    return false;
+  }
+  text.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  size_t zero = text.find('\0');  // a zero character ends the script, as in the package
+  if (zero != std::string::npos) text.resize(zero);
+  return true;
+}
+
+// Scan, parse, prepare with the built-ins, pre-check and look for main. Boxes go to `boxes`.
+bool loadScript(const std::string& path, script::TCInterpreterEx& interp, std::ostream& err) {
+  std::string text;
+  if (!readScript(path, text, err)) return false;
+  try {
+    script::ScanScript(script::SplitScriptLines(text));
+  } catch (const platform::AppError& e) {
+    err << forTerminal(e.what()) << "\n";
+    return false;
+  }
+  if (!script::ParseScript(script::FirstToken())) {
+    err << "Parsing failed\n";
+    return false;
+  }
+  interp.OnInitialize = [](script::TCInterpreterEx& i) { installer::registerBuiltins(i); };
+  interp.Prepare(script::ProgramRoot());
+  if (!interp.PreCheck()) {
+    err << "PreCheck failed\n";
+    return false;
+  }
+  std::string mainProblem = interp.CheckMain();
+  if (!mainProblem.empty()) {
+    err << forTerminal(mainProblem) << "\n";
+    return false;
+  }
+  return true;
+}
+
+const installer::BuiltinDef* builtin(const std::string& name) {
+  for (const auto& f : installer::builtinFunctions())
+    if (name == f.name) return &f;
+  return nullptr;
+}
+
+}  // namespace
+
+int checkScript(const std::string& path, std::ostream& out, std::ostream& err) {
+  ConsoleBoxes boxes(err, nullptr);
+  script::TCInterpreterEx interp;
+  if (!loadScript(path, interp, err)) return 1;
+  out << "Skript in Ordnung: " << path << "\n";
+  return 0;
+}
+
+int runScript(const std::string& path, std::istream& in, std::ostream& out, std::ostream& err) {
+  ConsoleBoxes boxes(out, &in);
+  script::TCInterpreterEx interp;
+  if (!loadScript(path, interp, err)) return 1;
+  installer::ScriptRandom random;
+  interp.OnExecuteCustomFunction = [&](script::TCInterpreterEx& i, const std::string& name,
+                                       script::TScriptVar* args) {
+    std::unique_ptr<script::TScriptVar> result;
+    if (installer::runPureBuiltin(i, name, args, random, result) ||
+        installer::runMessageBuiltin(i, name, args, result))
+      return result;
+    // Windows and system changes are left out headless; the script gets an empty result.
+    err << "lmsp run: " << name << " ohne Wirkung\n";
+    const installer::BuiltinDef* def = builtin(name);
+    if (def && def->resultType == script::kTypeString) return script::TCInterpreterEx::NewStringValue("");
+    if (def && def->resultType == script::kTypeInt) return script::TCInterpreterEx::NewIntValue(0);
+    if (def && def->resultType == script::kTypeBool) return script::TCInterpreterEx::NewBoolValue(false);
+    return result;
+  };
+  interp.ClearControls();
+  try {
+    interp.CallFunction(interp.FindFunction("main"));
+  } catch (const std::exception& e) {
+    err << forTerminal(e.what()) << "\n";
+    interp.FreeGlobals();
+    return 1;
+  }
+  interp.FreeGlobals();
+  return 0;
+}
+
+}  // namespace lmsp
