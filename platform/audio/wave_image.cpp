@@ -42,7 +42,8 @@ std::optional<WaveImage> parseWaveImage(std::string_view image) {
       f.avgBytesPerSec = le32(image, body + 8);
       f.blockAlign = le16(image, body + 12);
       f.bitsPerSample = le16(image, body + 14);
-      if (f.formatTag != WAVE_FORMAT_PCM || f.channels == 0 ||
+      // More channels than the layer plays could also wrap the block size to 0.
+      if (f.formatTag != WAVE_FORMAT_PCM || f.channels == 0 || f.channels > 8 ||
           (f.bitsPerSample != 8 && f.bitsPerSample != 16))
         return std::nullopt;
       // Derived fields are recomputed: a wrong header value must not mislead the device.

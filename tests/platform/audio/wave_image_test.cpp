@@ -48,8 +48,15 @@ TEST(WaveImage, RefusesWhatItCannotPlay) {
   std::string bits24 = good;
   bits24[34] = 24;
   std::string noFmt = "RIFF" + le32(12) + "WAVE" + "data" + le32(4) + "abcd";
+  // 32768 channels of 16 bits: a block of 65536 bytes, which no 16-bit block size holds
+  std::string wideBlock = makeWaveImage(pcmFormat(22050, 16, 1), "abcd");
+  wideBlock[22] = 0;
+  wideBlock[23] = char(0x80);
+  std::string nineChannels = good;
+  nineChannels[22] = 9;
   for (const std::string& bad : {std::string(), std::string("RIFF"), good.substr(0, 30), notPcm,
-                                 bits24, noFmt, std::string("RIFX") + good.substr(4)})
+                                 bits24, noFmt, std::string("RIFX") + good.substr(4), wideBlock,
+                                 nineChannels})
     EXPECT_FALSE(parseWaveImage(bad)) << bad.size();
 }
 

@@ -204,4 +204,28 @@ TEST_F(AsyncPlayerTest, KeepsCountsWhileTheDevicePlaysAlong) {
   EXPECT_EQ(player.PendingMilliseconds(), 0);
 }
 
+// Reset frees the headers while the device thread is taking buffers: none may be reached after.
+TEST_F(AsyncPlayerTest, ResetWhileTheDevicePlaysLeavesNothingBehind) {
+  backend->setMode(VirtualDevice::Mode::RealTime, 200.0);
+  backend->setKeepData(false);
+  TAsyncPlayer player;
+  player.Open(44100, 16, 2);
+  player.Start();
+  for (int round = 0; round < 30; ++round) {
+    for (int i = 0; i < 20; ++i) player.Write(data.data(), 8192, 46);
+    std::this_thread::sleep_for(std::chrono::milliseconds(round % 3));
+    player.Reset();
+    ASSERT_EQ(player.HeaderCount(), 0);
+    ASSERT_EQ(player.QueuedCount(), 0);
+    ASSERT_EQ(player.PendingMilliseconds(), 0);
+  }
+  player.Write(data.data(), 3 * 8192, 138);
+  for (int i = 0; i < 20000 && player.QueuedCount() > 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(player.QueuedCount(), 0);
+  EXPECT_EQ(player.PendingMilliseconds(), 0);
+  player.Close();
+  EXPECT_EQ(player.Device(), nullptr);
+}
+
 }  // namespace
