@@ -97,10 +97,9 @@ QImage TFloat::renderSurface() {
   c.textOut(W / 2 + b - c.textWidth(caption2_) / 2, H + b - h2 - 4, caption2_);
 
   const QImage& icon = (!rand_ && bitmapInactive_.width() != 0) ? bitmapInactive_ : bitmap_;
-  if (!bitmap_.isNull()) {
-    QImage fitted = icon.size() == bitmap_.size() ? icon : icon.scaled(bitmap_.size());
-    c.draw(W / 2 + b - bitmap_.width() / 2 + 1, b + 7, fitted);
-  }
+  // The area of Bitmap's size, copied one to one: an inactive picture of another size is cut
+  // off or leaves white (transparent) around it, never stretched.
+  c.copyFrom(W / 2 + b - bitmap_.width() / 2 + 1, b + 7, bitmap_.width(), bitmap_.height(), icon, 0, 0);
 
   // White is the transparent colour; a disabled button is drawn half-way to silver.
   QImage surface(W, H, QImage::Format_ARGB32);

@@ -2,13 +2,13 @@
 // Flat toolbar button: an icon over one or two caption lines, sized to its content, with a
 // rounded frame while the mouse is over it. White is transparent, so the panel shows through.
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 #include <string>
 
 #include "components/events.h"
+#include "components/texturen.h"
 #include "platform/qt/font.h"
-
-class TTexturpanel;
 
 class TFloat : public QWidget {
   Q_OBJECT
@@ -16,7 +16,7 @@ class TFloat : public QWidget {
  public:
   explicit TFloat(QWidget* parent = nullptr);
 
-  TTexturpanel* Texturpanel() const { return texturpanel_; }
+  TTexturpanel* Texturpanel() const { return texturpanel_.data(); }
   void setTexturpanel(TTexturpanel* panel);
   const QImage& Bitmap() const { return bitmap_; }
   void setBitmap(const QImage& picture);
@@ -48,7 +48,7 @@ class TFloat : public QWidget {
   void changeEvent(QEvent*) override;
 
  private:
-  TTexturpanel* texturpanel_ = nullptr;
+  QPointer<TTexturpanel> texturpanel_;  // cleared when the panel goes
   QImage bitmap_, bitmapInactive_;
   bool rand_ = false;
   std::string caption1_, caption2_;

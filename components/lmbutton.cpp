@@ -83,8 +83,9 @@ char TLMButton::Accelerator() const {
       ++i;
       continue;
     }
-    char c = caption_[i + 1];
-    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+    // Upper case in Windows-1252, so an umlaut after the '&' works too.
+    std::string upper = platform::fromQString(platform::toQString(caption_.substr(i + 1, 1)).toUpper());
+    return upper.size() == 1 ? upper[0] : caption_[i + 1];
   }
   return 0;
 }

@@ -67,7 +67,9 @@ void TTexturpanel::loadTile() {
 
 QImage TTexturpanel::renderSurface() {
   const int W = width(), H = height();
-  if (work_.size() != QSize(W, H)) work_ = Canvas::makePicture(W, H, Qt::white);
+  // Without a texture nothing would cover the last paint: a changed caption or a border
+  // switched off would stay visible, so the picture starts white each time.
+  if (work_.size() != QSize(W, H) || tile_.isNull()) work_ = Canvas::makePicture(W, H, Qt::white);
   Canvas c(work_);
   if (tile_.width() >= 1 && tile_.height() >= 1) {
     // Neighbouring tiles overlap by one pixel; a tile one pixel wide or high steps by one.

@@ -2,6 +2,7 @@
 // A panel tiled with the picture of an image control, with an optional border and a centred
 // caption. Dialogs lay their controls on it.
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 #include <string>
 
@@ -18,7 +19,7 @@ class TTexturpanel : public QWidget {
  public:
   explicit TTexturpanel(QWidget* parent = nullptr);
 
-  TImage* Texturbild() const { return texturbild_; }
+  TImage* Texturbild() const { return texturbild_.data(); }
   void setTexturbild(TImage* image);
   bool Rand() const { return rand_; }
   void setRand(bool on);
@@ -56,7 +57,7 @@ class TTexturpanel : public QWidget {
   void resizeEvent(QResizeEvent*) override;
 
  private:
-  TImage* texturbild_ = nullptr;
+  QPointer<TImage> texturbild_;  // cleared when the image control goes
   bool rand_ = false;
   int randdicke_ = 1;
   QColor randFarbe_ = Qt::black;

@@ -17,10 +17,9 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   registerProgramCursors();
 }
 
-void Application::setTitle(const std::string& title) {
-  title_ = title;
-  setApplicationDisplayName(toQString(title));
-}
+// Kept apart from Qt's display name: on X11 Qt appends that to every window's caption, and
+// captions such as "Fehler" must stand as they are.
+void Application::setTitle(const std::string& title) { title_ = title; }
 
 void Application::showException(const std::string& message) const {
   showMessage(message, title_, MsgIcon::Error, MsgButtons::Ok);

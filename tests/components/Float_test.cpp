@@ -89,6 +89,17 @@ TEST_F(FloatTest, InactiveIconWhileTheMouseIsElsewhere) {
   EXPECT_FALSE(blueBox(f->renderSurface()).isNull());
 }
 
+TEST_F(FloatTest, InactiveIconOfAnotherSizeIsCopiedOneToOne) {
+  TFloat* f = make();
+  QImage small(12, 12, QImage::Format_RGB32);
+  small.fill(QColor(50, 50, 50));
+  f->setBitmapInactive(small);
+  QImage s = f->renderSurface();
+  QRect grey = boxWhere(s, [](QRgb c) { return qAlpha(c) == 255 && (c & 0xFFFFFF) == 0x323232; });
+  const int left = f->width() / 2 - 12 + 1;
+  EXPECT_EQ(grey, QRect(left, 7, 12, 12)) << "cut to its own size, not stretched over the icon's";
+}
+
 TEST_F(FloatTest, DisabledIgnoresClicksAndTheMouseAndLooksDimmed) {
   TFloat* f = make();
   showWindow();

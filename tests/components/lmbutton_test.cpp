@@ -242,6 +242,14 @@ TEST_F(LMButtonTest, AcceleratorLetterClicks) {
   EXPECT_EQ(clicks, 2);
   QTest::keyClick(other, Qt::Key_B);
   EXPECT_EQ(clicks, 2);
+
+  TLMButton* umlaut = button("&\xFC" "bernehmen");
+  umlaut->move(0, 80);
+  umlaut->show();
+  EXPECT_EQ(umlaut->Accelerator(), '\xDC');
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Udiaeresis, Qt::NoModifier, QString::fromUtf8("\xC3\xBC"));
+  QCoreApplication::sendEvent(other, &press);
+  EXPECT_EQ(clicks, 3) << "an umlaut accelerator answers to its letter in either case";
 }
 
 TEST_F(LMButtonTest, DisabledButtonRefusesEveryWayOfClicking) {

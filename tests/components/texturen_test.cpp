@@ -92,6 +92,23 @@ TEST_F(TexturpanelTest, WithoutTextureOnlyBorderAndCaption) {
   EXPECT_EQ(rgbAt(s, 1, 15), 0x0000FFu);
   EXPECT_EQ(rgbAt(s, 39, 29), 0x0000FFu);
   EXPECT_EQ(rgbAt(s, 20, 15), 0xFFFFFFu) << "no texture drawn";
+
+  p.setCaption("Titel");
+  p.renderSurface();
+  p.setCaption("");
+  p.setRand(false);
+  QImage cleared = p.renderSurface();
+  EXPECT_TRUE(boxWhere(cleared, [](QRgb c) { return (c & 0xFFFFFF) != 0xFFFFFF; }).isNull())
+      << "nothing of the earlier caption and border is left";
+}
+
+TEST_F(TexturpanelTest, ForgetsAnImageControlThatIsGone) {
+  TImage* img = texture(10, 10);
+  TTexturpanel p;
+  p.setTexturbild(img);
+  delete img;
+  EXPECT_EQ(p.Texturbild(), nullptr);
+  EXPECT_EQ(rgbAt(p.tile(), 0, 0), 0xFF0000u) << "the tile stays";
 }
 
 TEST_F(TexturpanelTest, OtherPictureKindsLeaveTheTile) {

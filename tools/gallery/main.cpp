@@ -212,7 +212,7 @@ void dialog(TImage* tex) {
   strip->setCaption(" Neues Spiel");
   strip->setFont(platform::Font::pixels("Arial", 20, QColor(192, 192, 192)));
   auto* panel = new TTexturpanel(&w);
-  panel->setGeometry(28, 0, 322, 140);
+  panel->setGeometry(strip->width(), 0, 350 - strip->width(), 140);  // the strip fits its caption
   panel->setTexturbild(tex);
   auto* ok = new TLMButton(panel);
   ok->setGeometry(10, 105, 110, 22);

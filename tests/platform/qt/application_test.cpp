@@ -42,6 +42,8 @@ TEST(Application, AnExceptionInAnEventIsShownAndTheProgramGoesOn) {
   EXPECT_EQ(boxes.shown[0].caption, "Ratefix");
   EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Error);
   EXPECT_EQ(boxes.shown[0].buttons, MsgButtons::Ok);
+  EXPECT_NE(QGuiApplication::applicationDisplayName(), "Ratefix")
+      << "the title would be appended to every window caption";
 }
 
 TEST(QtMessageBox, CaptionTextIconAndGermanButtons) {
