@@ -38,13 +38,11 @@ std::string replaceText(std::string_view s1, std::string_view s2, std::string_vi
     text.replace(pos, s2.size(), s3);
     inserted.erase(inserted.begin() + long(pos), inserted.begin() + long(pos + s2.size()));
     inserted.insert(inserted.begin() + long(pos), s3.size(), true);
-    if (text.size() > 255) {
-      text.resize(255);
-      inserted.resize(255);
-    }
     // Nothing before pos - |s2| + 1 can start a new occurrence.
     from = pos + 1 > s2.size() ? pos + 1 - s2.size() : 0;
   }
+  // Cut only at the end: an occurrence reaching past character 255 is still replaced.
+  if (text.size() > 255) text.resize(255);
   return text;
 }
 

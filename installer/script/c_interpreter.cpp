@@ -148,8 +148,10 @@ std::unique_ptr<TScriptVar> TCInterpreterEx::callByIndex(int32_t fn, const std::
 ScriptProgram& TCInterpreterEx::program() {
   // While a call runs its compiled form stays; functions registered meanwhile become callable
   // from the next outermost call on.
-  if (!program_ || (!runner_->running() && program_->functions.size() != functions_.size()))
+  if (!program_ || (!runner_->running() && program_->functions.size() != functions_.size())) {
     program_ = std::make_unique<ScriptProgram>(*this);
+    ++globalsVersion_;  // the runner's cache of global slots belongs to the old form
+  }
   return *program_;
 }
 
@@ -164,7 +166,7 @@ void TCInterpreterEx::DeclareGlobalInt(const std::string& name, int32_t value) {
   auto v = std::make_unique<TScriptVar>(cut(name), kTypeInt);
   appendVar(globals_, std::move(v));
   ++globalsVersion_;
-  SetIntVar(nullptr, name, value);
+  SetIntVar(nullptr, cut(name), value);
 }
 
 TParamDef TCInterpreterEx::MakeParam(const std::string& name, int32_t type) const {

@@ -36,13 +36,13 @@ Op opOf(int32_t kind) {
 
 // Decimal with an optional leading "-", as the number node holds it.
 bool parseNumber(const std::string& text, int32_t& value) {
-  if (text.empty() || text.size() > 12) return false;
-  size_t i = text[0] == '-' ? 1 : 0;
+  size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
   if (i == text.size()) return false;
   int64_t v = 0;
   for (; i < text.size(); ++i) {
     if (text[i] < '0' || text[i] > '9') return false;
     v = v * 10 + (text[i] - '0');
+    if (v > int64_t(INT32_MAX) + 1) return false;  // leading zeros may make the text long
   }
   if (text[0] == '-') v = -v;
   if (v < INT32_MIN || v > INT32_MAX) return false;

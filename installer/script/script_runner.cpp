@@ -236,12 +236,14 @@ bool ScriptRunner::quickInt(int32_t ni, int32_t& out) {
     case Op::Var: {
       ScriptStorage* s = find(n.c, n.d);
       if (!s || s->VarType != kTypeInt) return false;
+      int32_t i;
+      // An index is evaluated even where it is ignored (a call in it must run).
+      if (n.b >= 0 && !quickInt(n.b, i)) return false;
       if (!s->IsArray) {
         out = s->IntAt(0);
         return true;
       }
-      int32_t i;
-      if (n.b < 0 || !quickInt(n.b, i) || i < 0 || i >= s->Capacity()) return false;
+      if (n.b < 0 || i < 0 || i >= s->Capacity()) return false;
       out = s->IntAt(i);
       return true;
     }

@@ -38,6 +38,9 @@ TEST(PureBuiltins, Replace) {
   };
   for (const auto& c : cases) EXPECT_EQ(replaceText(c.s1, c.s2, c.s3), c.expected) << c.s1 << "/" << c.s2;
   EXPECT_EQ(replaceText(std::string(200, 'a'), "a", "bb").size(), 255u);
+  // the text is cut only at the end: an occurrence pushed past character 255 is still replaced
+  std::string longText = "ab" + std::string(251, 'c') + "ab";
+  EXPECT_EQ(replaceText(longText, "ab", "XYZ"), "XYZ" + std::string(251, 'c') + "X");
 }
 
 TEST(PureBuiltins, Md5IsUpperHex) {

@@ -70,6 +70,11 @@ TEST(HostBridge, DeclareGlobalIntOnEmptyListAndBehindScriptGlobal) {
   int named = 0;
   for (TScriptVar* v = f.interp.Globals(); v; v = v->Next.get()) named += v->Name == "answer";
   EXPECT_EQ(named, 2);
+  // a name beyond 255 characters is cut, and the value reaches the cut name
+  f.boxes.shown.clear();
+  f.interp.DeclareGlobalInt(std::string(300, 'q'), 9);
+  EXPECT_TRUE(f.boxes.shown.empty());
+  EXPECT_EQ(f.interp.GetIntVar(nullptr, std::string(255, 'q')), 9);
 }
 
 TEST(HostBridge, PreCheckFindsCallInUncalledFunction) {

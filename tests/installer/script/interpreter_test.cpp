@@ -40,6 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
         IntCase{"int main() { return (0 - 2147483647 - 1) % (0 - 1); }", 0},
         IntCase{"int main() { return 65536 * 65536 + 3; }", 3},
         IntCase{"int main() { return $FFFFFFFF; }", -1},
+        IntCase{"int main() { return 00000000000000005; }", 5},
         // precedence as the grammar has it: a + 1 < b is a + (1 < b)... types differ there,
         // but 2 * 3 + 4 is (2 * 3) + 4 at level 1 over level 2
         IntCase{"int main() { return 2 * 3 + 4; }", 10},
@@ -67,6 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
         // arrays
         IntCase{"int main() { int n[]; n[2] = 5; n[2]++; n[2] += 1; return n[2]; }", 7},
         IntCase{"int main() { int n[]; return n[7]; }", 0},
+        // an index on a scalar is ignored, but still evaluated
+        IntCase{"int n; int f() { n++; return 0; } int main() { int x; int r; r = x[f()]; "
+                "if (x[f()] == 0) { r = 1; } return n; }", 2},
         // globals and parameters
         IntCase{"int g; void f() { g = 5; } int main() { f(); return g; }", 5},
         IntCase{"void f(int p) { p = 5; } int main() { int p; p = 1; f(p); return p; }", 1},
