@@ -628,7 +628,7 @@ bool ParseScript(TToken* first) {
   if (!ok) {
     g_errorText = std::move(parser.errorText());
     platform::showMessage("Es ist ein Fehler aufgetreten:\r\r" + g_errorText, "Fehler",
-                          platform::MsgIcon::Error, platform::MsgButtons::Ok);
+                          platform::MsgIcon::None, platform::MsgButtons::Ok);
   }
   return ok;
 }

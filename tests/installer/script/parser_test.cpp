@@ -155,6 +155,7 @@ TEST_P(ParseError, Reports) {
   EXPECT_EQ(p.boxes[0].text, std::string("Es ist ein Fehler aufgetreten:\r\r") + c.error);
   EXPECT_EQ(p.boxes[0].caption, "Fehler");
   EXPECT_EQ(p.boxes[0].buttons, platform::MsgButtons::Ok);
+  EXPECT_EQ(p.boxes[0].icon, platform::MsgIcon::None);  // a plain box with an OK button
 }
 
 // Columns count in the trimmed line with spaces reduced; an identifier or number has the column
