@@ -115,6 +115,16 @@ class Parser {
     if (parent.Height > kMaxTreeHeight) tooDeep(at ? at : cur_);
   }
 
+  // Takes a token of the given kind, or records the message at the token found instead.
+  bool expect(int kind, const char* message) {
+    if (cur_->Kind != kind) {
+      record(message, cur_);
+      return false;
+    }
+    advance();
+    return true;
+  }
+
   void record(const char* message, const TToken* t) {
     errorFlag_ = true;
     if (aborted_) return;
@@ -143,11 +153,7 @@ class Parser {
     }
     advance();
     TToken* name = cur_;
-    if (name->Kind != tkFunctionName) {
-      record("Funktionsbezeichner erwartet", name);
-      return fail(start);
-    }
-    advance();
+    if (!expect(tkFunctionName, "Funktionsbezeichner erwartet")) return fail(start);
     NodePtr params = parameterList();
     if (!params) return fail(start);
     NodePtr body = block();
@@ -200,11 +206,7 @@ class Parser {
     }
     advance();
     TToken* id = cur_;
-    if (id->Kind != tkIdentifier) {
-      record("Bezeichner erwaret", id);
-      return fail(start);
-    }
-    advance();
+    if (!expect(tkIdentifier, "Bezeichner erwaret")) return fail(start);
     NodePtr d = makeUnplaced(tkDeclaration);
     grow(*d, make(type->Kind, type));
     grow(*d, make(tkIdentifier, id, id->Text));
@@ -220,11 +222,7 @@ class Parser {
     }
     advance();
     TToken* id = cur_;
-    if (id->Kind != tkIdentifier) {
-      record("Bezeichner erwartet", id);
-      return fail(start);
-    }
-    advance();
+    if (!expect(tkIdentifier, "Bezeichner erwartet")) return fail(start);
     NodePtr typeNode = make(type->Kind, type);
     if (cur_->Kind == tkBrackets) {
       grow(*typeNode, make(tkArrayMark, cur_));
@@ -236,11 +234,7 @@ class Parser {
     while (cur_->Kind == tkComma) {
       advance();
       id = cur_;
-      if (id->Kind != tkIdentifier) {
-        record("Bezeichner erwartet", id);
-        return fail(start);
-      }
-      advance();
+      if (!expect(tkIdentifier, "Bezeichner erwartet")) return fail(start);
       grow(*d, make(tkIdentifier, id, id->Text));
     }
     return d;
@@ -303,11 +297,7 @@ class Parser {
       record("Ausdruck erwartet", bracket);
       return fail(start);
     }
-    if (cur_->Kind != tkRBracket) {
-      record("Eckige Klammer zu erwartet", cur_);
-      return fail(start);
-    }
-    advance();
+    if (!expect(tkRBracket, "Eckige Klammer zu erwartet")) return fail(start);
     grow(*v, std::move(index));
     return v;
   }
@@ -345,18 +335,10 @@ class Parser {
     TToken* start = cur_;
     if (cur_->Kind != tkIf) return fail(start);
     advance();
-    if (cur_->Kind != tkLParen) {
-      record("Klammer auf erwartet", cur_);
-      return fail(start);
-    }
-    advance();
+    if (!expect(tkLParen, "Klammer auf erwartet")) return fail(start);
     NodePtr cond = expression();
     if (!cond) return fail(start);
-    if (cur_->Kind != tkRParen) {
-      record("Klammer zu erwartet nach if-cond", cur_);
-      return fail(start);
-    }
-    advance();
+    if (!expect(tkRParen, "Klammer zu erwartet nach if-cond")) return fail(start);
     NodePtr then = block();
     if (!then) return fail(start);
     NodePtr n = make(tkIfStatement, start);
@@ -407,11 +389,7 @@ class Parser {
       record("Ausdruck erwartet", start);
       return fail(start);
     }
-    if (cur_->Kind != tkSemicolon) {
-      record("Semikolon erwartet", cur_);
-      return fail(start);
-    }
-    advance();
+    if (!expect(tkSemicolon, "Semikolon erwartet")) return fail(start);
     NodePtr n = make(tkReturn, start);
     grow(*n, std::move(value));
     return n;
@@ -421,18 +399,10 @@ class Parser {
     TToken* start = cur_;
     if (cur_->Kind != tkWhile) return fail(start);
     advance();
-    if (cur_->Kind != tkLParen) {
-      record("Klammer Auf erwartet", cur_);
-      return fail(start);
-    }
-    advance();
+    if (!expect(tkLParen, "Klammer Auf erwartet")) return fail(start);
     NodePtr cond = expression();
     if (!cond) return fail(start);
-    if (cur_->Kind != tkRParen) {
-      record("Klammer zu erwartet nach prewhile", cur_);
-      return fail(start);
-    }
-    advance();
+    if (!expect(tkRParen, "Klammer zu erwartet nach prewhile")) return fail(start);
     NodePtr body = block();
     if (!body) return fail(start);
     NodePtr n = make(tkWhile, start);
@@ -451,11 +421,7 @@ class Parser {
       return fail(start);
     }
     TToken* whileTok = cur_;
-    if (whileTok->Kind != tkWhile) {
-      record("\"while\" erwartet", whileTok);
-      return fail(start);
-    }
-    advance();
+    if (!expect(tkWhile, "\"while\" erwartet")) return fail(start);
     TToken* paren = cur_;
     if (paren->Kind != tkLParen) {
       record("Klammer Auf erwartet", whileTok);
@@ -467,11 +433,7 @@ class Parser {
       record("Bedingung erwartet", paren);
       return fail(start);
     }
-    if (cur_->Kind != tkRParen) {
-      record("Klammer zu erwartet nach postwhile cond", cur_);
-      return fail(start);
-    }
-    advance();
+    if (!expect(tkRParen, "Klammer zu erwartet nach postwhile cond")) return fail(start);
     NodePtr n = make(tkDo, start);
     grow(*n, std::move(body));
     grow(*n, std::move(cond));
@@ -483,44 +445,28 @@ class Parser {
     if (cur_->Kind != tkFor) return fail(start);
     advance();
     TToken* paren = cur_;
-    if (paren->Kind != tkLParen) {
-      record("Klammer auf erwartet", paren);
-      return fail(start);
-    }
-    advance();
+    if (!expect(tkLParen, "Klammer auf erwartet")) return fail(start);
     NodePtr init = assignment();
     if (!init) {
       record("Startbedingung erwartet", paren);
       return fail(start);
     }
     TToken* semi1 = cur_;
-    if (semi1->Kind != tkSemicolon) {
-      record("Semikolon erwartet", semi1);
-      return fail(start);
-    }
-    advance();
+    if (!expect(tkSemicolon, "Semikolon erwartet")) return fail(start);
     NodePtr cond = expression();
     if (!cond) {
       record("Abbruchbedinung erwartet", semi1);
       return fail(start);
     }
     TToken* semi2 = cur_;
-    if (semi2->Kind != tkSemicolon) {
-      record("Semikolon erwartet", semi2);
-      return fail(start);
-    }
-    advance();
+    if (!expect(tkSemicolon, "Semikolon erwartet")) return fail(start);
     NodePtr step = assignment();
     if (!step) {
       record("Schleifenz\xE4hl-Anweisung erwartet", semi2);
       return fail(start);
     }
     TToken* close = cur_;
-    if (close->Kind != tkRParen) {
-      record("Klammer zu erwartet nach for-dekl", close);
-      return fail(start);
-    }
-    advance();
+    if (!expect(tkRParen, "Klammer zu erwartet nach for-dekl")) return fail(start);
     NodePtr body = block();
     if (!body) {
       record("Anweisungsblock erwartet", close);
@@ -584,11 +530,7 @@ class Parser {
         advance();
         NodePtr inner = expression();
         if (!inner) return fail(start);
-        if (cur_->Kind != tkRParen) {
-          record("Klammer zu erwartet bei t5", cur_);
-          return fail(start);
-        }
-        advance();
+        if (!expect(tkRParen, "Klammer zu erwartet bei t5")) return fail(start);
         return inner;
       }
       case tkNot: {
