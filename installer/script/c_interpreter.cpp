@@ -217,14 +217,23 @@ bool reach(const TScriptVar& v, int32_t index, int32_t& element) {
 }
 }  // namespace
 
-std::string TCInterpreterEx::GetStringVar(TScriptVar* list, const std::string& name, int32_t index) {
+// The variable an accessor works on, with the element it reaches; none when the variable is
+// missing (after its message) or the index lies outside the storage.
+TScriptVar* TCInterpreterEx::accessed(TScriptVar* list, const std::string& name, int32_t index,
+                                      Access access, int32_t& element) {
   TScriptVar* v = lookup(list, name);
-  int32_t e;
   if (!v) {
-    ok("FEHLER: Konnte variable " + name + " nicht finden!");
-    return {};
+    ok(access == Access::Write ? "Konnte Var " + name + " nicht setzen!"
+                               : "FEHLER: Konnte variable " + name + " nicht finden!");
+    return nullptr;
   }
-  if (!reach(*v, index, e)) return {};
+  return reach(*v, index, element) ? v : nullptr;
+}
+
+std::string TCInterpreterEx::GetStringVar(TScriptVar* list, const std::string& name, int32_t index) {
+  int32_t e;
+  TScriptVar* v = accessed(list, name, index, Access::Read, e);
+  if (!v) return {};
   if (v->IsArray && v->VarType != kTypeString) return {};  // its elements are shorter than a text
   // A scalar's storage always holds 256 bytes, so any scalar reads as a text.
   const uint8_t* p = v->IsArray ? v->Element(e) : v->Data();
@@ -232,13 +241,9 @@ std::string TCInterpreterEx::GetStringVar(TScriptVar* list, const std::string& n
 }
 
 int32_t TCInterpreterEx::GetIntVar(TScriptVar* list, const std::string& name, int32_t index) {
-  TScriptVar* v = lookup(list, name);
   int32_t e;
-  if (!v) {
-    ok("FEHLER: Konnte variable " + name + " nicht finden!");
-    return 0;
-  }
-  if (!reach(*v, index, e)) return 0;
+  TScriptVar* v = accessed(list, name, index, Access::Read, e);
+  if (!v) return 0;
   if (!v->IsArray) return v->IntAt(0);
   if (v->VarType == kTypeBool) return v->ByteAt(e);  // four bytes would run past the last element
   int32_t x;
@@ -247,50 +252,34 @@ int32_t TCInterpreterEx::GetIntVar(TScriptVar* list, const std::string& name, in
 }
 
 bool TCInterpreterEx::GetBoolVar(TScriptVar* list, const std::string& name, int32_t index) {
-  TScriptVar* v = lookup(list, name);
   int32_t e;
-  if (!v) {
-    ok("FEHLER: Konnte variable " + name + " nicht finden!");
-    return false;
-  }
-  if (!reach(*v, index, e)) return false;
+  TScriptVar* v = accessed(list, name, index, Access::Read, e);
+  if (!v) return false;
   return v->Element(v->IsArray ? e : 0)[0] != 0;
 }
 
 void TCInterpreterEx::SetStringVar(TScriptVar* list, const std::string& name, const std::string& text,
                                    int32_t index) {
-  TScriptVar* v = lookup(list, name);
   int32_t e;
-  if (!v) {
-    ok("Konnte Var " + name + " nicht setzen!");
-    return;
-  }
-  if (!reach(*v, index, e)) return;
+  TScriptVar* v = accessed(list, name, index, Access::Write, e);
+  if (!v) return;
   if (v->IsArray && v->VarType != kTypeString) return;  // a text does not fit its elements
   reinterpret_cast<ScriptString*>(v->IsArray ? v->Element(e) : v->Data())->assign(text);
 }
 
 void TCInterpreterEx::SetIntVar(TScriptVar* list, const std::string& name, int32_t value, int32_t index) {
-  TScriptVar* v = lookup(list, name);
   int32_t e;
-  if (!v) {
-    ok("Konnte Var " + name + " nicht setzen!");
-    return;
-  }
-  if (!reach(*v, index, e)) return;
+  TScriptVar* v = accessed(list, name, index, Access::Write, e);
+  if (!v) return;
   if (v->IsArray && v->VarType == kTypeBool) return;  // four bytes do not fit one
   if (v->IsArray) std::memcpy(v->Element(e), &value, 4);
   else v->SetIntAt(0, value);
 }
 
 void TCInterpreterEx::SetBoolVar(TScriptVar* list, const std::string& name, bool value, int32_t index) {
-  TScriptVar* v = lookup(list, name);
   int32_t e;
-  if (!v) {
-    ok("Konnte Var " + name + " nicht setzen!");
-    return;
-  }
-  if (!reach(*v, index, e)) return;
+  TScriptVar* v = accessed(list, name, index, Access::Write, e);
+  if (!v) return;
   v->Element(v->IsArray ? e : 0)[0] = value ? 1 : 0;
 }
 

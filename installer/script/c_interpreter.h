@@ -130,6 +130,9 @@ class TCInterpreterEx {
 
   int32_t findFunctionIndex(const std::string& name) const;  // 0-based, -1 when none
   TScriptVar* lookup(TScriptVar* list, const std::string& name) const;
+  enum class Access { Read, Write };
+  TScriptVar* accessed(TScriptVar* list, const std::string& name, int32_t index, Access access,
+                       int32_t& element);
   void refuseCapacity(const std::string& what);
   // Size n; STRING arrays get fresh storage for n + 10 elements, INT and BOOL arrays grow.
   void resizeArray(ScriptStorage& var, int32_t n);
