@@ -8,6 +8,8 @@
 #include "platform/qt/resources.h"
 
 int main(int argc, char** argv) {
+  // Renders to files only: no display needed.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   if (argc != 3) {
     std::fprintf(stderr, "usage: cursor_png ART.txt OUT.png\n");

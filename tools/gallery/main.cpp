@@ -240,6 +240,8 @@ void dialog(TImage* tex) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Renders to files only: no display needed.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   platform::Application app(argc, argv);
   if (argc != 2) {
     std::fprintf(stderr, "usage: gallery FOLDER\n");
