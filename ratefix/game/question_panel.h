@@ -1,0 +1,70 @@
+#pragma once
+// The question panel `display`: the question on a yellow box, a double rule, the three answers
+// one below the other and the question's number in the top-right corner. The answer under the
+// mouse is shown inverted; after a win it shows the congratulation.
+#include <QImage>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <string>
+
+#include "components/events.h"
+#include "platform/qt/canvas.h"
+#include "ratefix/game/game_view.h"
+
+namespace ratefix {
+
+inline constexpr int kPanelWidth = 448;
+inline constexpr int kPanelHeight = 177;
+
+// The rows of one answer: top included, bottom excluded.
+struct AnswerBand {
+  int top = 0;
+  int bottom = 0;
+  bool contains(int y) const { return y >= top && y < bottom; }
+};
+
+class TQuestionPanel : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TQuestionPanel(QWidget* parent = nullptr);  // fixed size kPanelWidth x kPanelHeight
+
+  // Draws the question and answers (slot s at index s-1) and sets HoveredSlot to 0. The caller
+  // starts the sound "xxbb" (without waiting); the panel plays nothing itself.
+  void ShowQuestion(int number, const std::string& frage, const AnswerTexts& antworten);
+  int HoveredSlot() const { return hoveredSlot_; }
+  // Highlights the band under y (x plays no part). Does nothing while AcceptsAnswer says no.
+  void displayMouseMove(int x, int y);
+  // Inverts the slot's band across the full width and repaints; twice restores it.
+  void InvertBand(int slot);
+  void ShowWinner(const std::string& name);
+
+  const AnswerBand& Band(int slot) const { return bands_.at(size_t(slot) - 1); }
+  const QImage& Picture() const { return picture_; }  // null before the first drawing
+
+  // Hovering only while this says yes (the main window: a game runs and takes an answer).
+  // Unset: always.
+  std::function<bool()> AcceptsAnswer;
+  // Mouse events of the picture, in its coordinates. A move also goes to displayMouseMove
+  // first, so OnMouseMove is optional; OnMouseDown / OnMouseUp lead to the game's handlers.
+  TMouseEvent OnMouseDown, OnMouseUp;
+  TMouseMoveEvent OnMouseMove;
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void mousePressEvent(QMouseEvent*) override;
+  void mouseReleaseEvent(QMouseEvent*) override;
+  void mouseMoveEvent(QMouseEvent*) override;
+
+ private:
+  void invert(int slot);
+  void repaintNow();
+
+  QImage picture_;
+  platform::Canvas canvas_{picture_};  // keeps font and colours between drawings
+  std::array<AnswerBand, 3> bands_{};
+  int hoveredSlot_ = 0;
+};
+
+}  // namespace ratefix
