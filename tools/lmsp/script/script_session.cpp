@@ -1,5 +1,7 @@
 #include "tools/lmsp/script/script_session.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <istream>
 #include <iterator>
@@ -8,12 +10,17 @@
 
 #include "installer/host/builtin_table.h"
 #include "installer/host/pure_builtins.h"
+#include "installer/host/system_builtins.h"
+#include "installer/host/uninstall_record.h"
+#include "installer/host/xml.h"
 #include "installer/script/c_interpreter.h"
 #include "installer/script/c_parser.h"
 #include "installer/script/c_scanner.h"
 #include "platform/core/errors.h"
+#include "platform/core/files.h"
 #include "platform/core/message_box.h"
 #include "platform/core/text.h"
+#include "platform/registry/registry.h"
 
 namespace lmsp {
 
@@ -113,10 +120,28 @@ int checkScript(const std::string& path, std::ostream& out, std::ostream& err) {
   return 0;
 }
 
-int runScript(const std::string& path, std::istream& in, std::ostream& out, std::ostream& err) {
+int runScript(const std::string& path, std::istream& in, std::ostream& out, std::ostream& err,
+              const RunOptions& options) {
   ConsoleBoxes boxes(out, &in);
   script::TCInterpreterEx interp;
   if (!loadScript(path, interp, err)) return 1;
+  TXML package;
+  if (!options.package.empty()) {
+    try {
+      package.LoadFromNativeFile(options.package, platform::utf8ToWin1252(options.package));
+    } catch (const platform::AppError& e) {
+      err << forTerminal(e.what()) << "\n";
+      return 1;
+    }
+  }
+  UninstallRecord uninstall;
+  installer::SystemContext system{package, uninstall, [&]() {
+    out << "[showFolderDialog]\nZielordner (leer: Abbrechen)? " << std::flush;
+    std::string folder;
+    if (!std::getline(in, folder)) folder.clear();
+    out << "\n";
+    return platform::utf8ToWin1252(folder);
+  }};
   installer::ScriptRandom random;
   interp.OnExecuteCustomFunction = [&](script::TCInterpreterEx& i, const std::string& name,
                                        script::TScriptVar* args) {
@@ -124,7 +149,15 @@ int runScript(const std::string& path, std::istream& in, std::ostream& out, std:
     if (installer::runPureBuiltin(i, name, args, random, result) ||
         installer::runMessageBuiltin(i, name, args, result))
       return result;
-    // Windows and system changes are left out headless; the script gets an empty result.
+    if (options.system && name == "shellExecute") {
+      out << "[shellExecute]\n"
+          << forTerminal(i.GetStringVar(args, "file") + " " + i.GetStringVar(args, "parameters"))
+          << " (nicht gestartet)\n";
+      return result;
+    }
+    if (options.system && installer::runSystemBuiltin(i, name, args, system, result)) return result;
+    // Windows (and, without a package, system changes) are left out headless; the script gets
+    // an empty result.
     err << "lmsp run: " << name << " ohne Wirkung\n";
     const installer::BuiltinDef* def = builtin(name);
     if (def && def->resultType == script::kTypeString) return script::TCInterpreterEx::NewStringValue("");
@@ -142,6 +175,38 @@ int runScript(const std::string& path, std::istream& in, std::ostream& out, std:
   }
   interp.FreeGlobals();
   return 0;
+}
+
+bool pointFoldersInto(const std::string& root, std::ostream& err) {
+  namespace fs = std::filesystem;
+  namespace reg = platform::registry;
+  std::error_code ec;
+  const fs::path base = fs::absolute(root, ec);
+  const std::pair<const char*, const char*> folders[] = {
+      {"HOME", "home"},          {"XDG_CONFIG_HOME", "config"},   {"XDG_DATA_HOME", "share"},
+      {"XDG_CACHE_HOME", "cache"}, {"LMS_HKCU_DIR", "registry/user"}, {"LMS_HKLM_DIR", "registry/machine"},
+  };
+  for (const auto& [variable, sub] : folders) {
+    fs::path folder = base / sub;
+    fs::create_directories(folder, ec);
+    if (ec || !fs::is_directory(folder)) {
+      err << "lmsp: Ordner \"" << folder.string() << "\" kann nicht angelegt werden\n";
+      return false;
+    }
+    ::setenv(variable, folder.c_str(), 1);
+  }
+  // The served default would be /opt for root: programs go below the root folder instead.
+  const char* key = "Software\\Microsoft\\Windows\\CurrentVersion";
+  try {
+    auto current = reg::readString(reg::Root::LocalMachine, key, "ProgramFilesDir");
+    if (!current || *current == reg::defaultProgramFilesDir())
+      reg::writeString(reg::Root::LocalMachine, key, "ProgramFilesDir",
+                       platform::systemPath(base / "programs"));
+  } catch (const platform::AppError& e) {
+    err << forTerminal(e.what()) << "\n";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace lmsp

@@ -1,0 +1,291 @@
+#include "installer/host/system_builtins.h"
+
+#include <QStandardPaths>
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/core/errors.h"
+#include "platform/core/files.h"
+#include "platform/core/message_box.h"
+#include "platform/core/text.h"
+#include "platform/qt/shell.h"
+#include "platform/registry/registry.h"
+
+namespace installer {
+
+using script::TCInterpreterEx;
+using script::TScriptVar;
+namespace fs = std::filesystem;
+namespace reg = platform::registry;
+
+namespace {
+
+constexpr size_t kMaxStartMenuItems = 100;
+constexpr const char* kCurrentVersionKey = "\\Software\\Microsoft\\Windows\\CurrentVersion";
+
+bool isSeparator(char c) { return c == '\\' || c == '/'; }
+
+std::string withoutTrailingSeparator(std::string path) {
+  while (path.size() > 1 && isSeparator(path.back())) path.pop_back();
+  return path;
+}
+
+std::string qtLocation(QStandardPaths::StandardLocation location) {
+  return withoutTrailingSeparator(
+      platform::systemPath(fs::path(QStandardPaths::writableLocation(location).toStdString())));
+}
+
+std::vector<std::string> splitAtBackslash(const std::string& s) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (;;) {
+    size_t pos = s.find('\\', start);
+    parts.push_back(s.substr(start, pos == std::string::npos ? std::string::npos : pos - start));
+    if (pos == std::string::npos) return parts;
+    start = pos + 1;
+  }
+}
+
+bool endsWithIgnoreCase(const std::string& s, std::string_view suffix) {
+  return s.size() >= suffix.size() &&
+         platform::equalsIgnoreCase(std::string_view(s).substr(s.size() - suffix.size()), suffix);
+}
+
+// A value of a desktop entry: its escape sequences for the characters that need them.
+std::string entryValue(std::string_view utf8) {
+  std::string out;
+  for (char c : utf8) {
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+// One argument of an Exec line, quoted so that no character of the path means anything there.
+std::string execArgument(std::string_view utf8) {
+  std::string out = "\"";
+  for (char c : utf8) {
+    if (c == '"' || c == '`' || c == '$' || c == '\\') out += '\\';
+    if (c == '%') out += '%';
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::string desktopEntry(const std::string& nameUtf8, const fs::path& target) {
+  std::error_code ec;
+  // An executable, or a target not installed yet, is started directly; documents and folders
+  // are opened as the desktop opens them.
+  bool opened = fs::is_directory(target, ec) ||
+                (fs::exists(target, ec) && (fs::status(target, ec).permissions() & fs::perms::owner_exec) ==
+                                               fs::perms::none);
+  std::string exec = (opened ? "xdg-open " : "") + execArgument(target.string());
+  return "[Desktop Entry]\n"
+         "Type=Application\n"
+         "Name=" + entryValue(nameUtf8) + "\n"
+         "Exec=" + entryValue(exec) + "\n"
+         "Comment=Link by Lumo\n";
+}
+
+// The package keeps no file modes; programs (ELF images and scripts) must stay startable.
+bool looksExecutable(std::string_view bytes) {
+  return bytes.substr(0, 4) == "\x7F" "ELF" || bytes.substr(0, 2) == "#!";
+}
+
+// Execute rights for whoever may read the file.
+void makeExecutable(const fs::path& file) {
+  std::error_code ec;
+  const fs::perms mode = fs::status(file, ec).permissions();
+  if (ec) return;
+  fs::perms add = fs::perms::none;
+  if ((mode & fs::perms::owner_read) != fs::perms::none) add |= fs::perms::owner_exec;
+  if ((mode & fs::perms::group_read) != fs::perms::none) add |= fs::perms::group_exec;
+  if ((mode & fs::perms::others_read) != fs::perms::none) add |= fs::perms::others_exec;
+  fs::permissions(file, add, fs::perm_options::add, ec);
+}
+
+std::unique_ptr<TScriptVar> stringArray(const std::vector<std::string>& items) {
+  auto value = std::make_unique<TScriptVar>();
+  int32_t n = int32_t(items.size());
+  value->InitArray(script::kTypeString, n, n + 1);
+  for (int32_t i = 0; i < n; ++i) value->SetStringAt(i + 1, items[size_t(i)]);
+  return value;
+}
+
+}  // namespace
+
+void createMissingFolders(const std::string& folderPart, UninstallRecord& uninstall) {
+  platform::nativePath(folderPart);  // a drive letter fails before anything is created
+  for (size_t i = 0; i < folderPart.size(); ++i) {
+    if (!isSeparator(folderPart[i])) continue;
+    const std::string prefix = folderPart.substr(0, i + 1);
+    const fs::path folder = platform::nativePath(prefix);
+    std::error_code ec;
+    if (fs::is_directory(folder, ec)) continue;
+    fs::create_directory(folder, ec);  // a failure shows in the write that follows
+    uninstall.Add("ordner", prefix);
+  }
+}
+
+void installFile(const TXML& package, const std::string& xmlPath, const std::string& target,
+                 UninstallRecord& uninstall) {
+  const TXMLNode* data = TXML::FindAttribute(package.Root(), xmlPath);
+  if (!data)
+    throw platform::AppError("Das Paket enth\xE4lt keine Daten unter \"" + xmlPath + "\".");
+  createMissingFolders(target, uninstall);
+  platform::writeFileAtomically(target, data->Value.view());
+  if (looksExecutable(data->Value.view())) makeExecutable(platform::nativePath(target));
+  uninstall.Add("dateien", target);
+}
+
+int32_t fileSizeFromXml(const TXML& package, const std::string& xmlPath) {
+  const TXMLNode* data = TXML::FindAttribute(package.Root(), xmlPath);
+  return data ? data->Value.Size : 0;
+}
+
+std::string extractFileDrive(const std::string& name) {
+  if (name.size() >= 2 && name[1] == ':') return name.substr(0, 2);
+  if (name.size() < 2 || !isSeparator(name[0]) || !isSeparator(name[1])) return {};
+  auto nextSeparator = [&](size_t from) {
+    for (size_t i = from; i < name.size(); ++i)
+      if (isSeparator(name[i])) return i;
+    return std::string::npos;
+  };
+  size_t serverEnd = nextSeparator(2);
+  if (serverEnd == std::string::npos) return name;
+  size_t shareEnd = nextSeparator(serverEnd + 1);
+  if (shareEnd == std::string::npos) return withoutTrailingSeparator(name);
+  return name.substr(0, shareEnd);
+}
+
+bool writeRegistryString(const std::string& path, const std::string& text, UninstallRecord& uninstall) {
+  const std::vector<std::string> c = splitAtBackslash(path);
+  const size_t n = c.size() - 1;
+  const reg::Root root = c[0] == "HKEY_LOCAL_MACHINE" ? reg::Root::LocalMachine : reg::Root::CurrentUser;
+  std::string keyPath = "\\";
+  for (size_t i = 1; i < n; ++i) keyPath += (i > 1 ? "\\" : "") + c[i];
+  try {
+    reg::writeString(root, keyPath, c[n], text);
+  } catch (const platform::AppError&) {
+    platform::showMessage(
+        "Setup konnte keine Daten in die Windows-Registrierdatenbank schreiben.\r"
+        "Wahrscheinlich haben Sie nicht die n\xF6tigen Rechte.\r"
+        "Melden Sie sich als Administrator an, oder fragen Sie Ihren Systemadministrator",
+        "Unkritischer Fehler", platform::MsgIcon::Error);
+    return false;
+  }
+  uninstall.Add("registry", c[0] + "\\" + keyPath);
+  return true;
+}
+
+std::string programFilesDir() {
+  try {
+    return withoutTrailingSeparator(
+        reg::readString(reg::Root::LocalMachine, kCurrentVersionKey, "ProgramFilesDir").value_or(""));
+  } catch (const platform::AppError&) {
+    platform::showMessage("Konnte Programm-Ordner nicht finden!", "Fehler", platform::MsgIcon::Error);
+    return {};
+  }
+}
+
+std::string startMenuDir() {
+  return qtLocation(QStandardPaths::GenericDataLocation) + "/applications";
+}
+
+std::string desktopDir() { return qtLocation(QStandardPaths::DesktopLocation); }
+
+std::vector<std::string> startMenuItems() {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(platform::nativePath(startMenuDir()), ec), end; !ec && it != end;
+       it.increment(ec)) {
+    std::error_code typeError;
+    if (it->is_directory(typeError)) names.push_back(platform::systemPath(it->path().filename()));
+  }
+  // The file system's order is arbitrary; sorted, the same folders come first in every run.
+  std::sort(names.begin(), names.end());
+  if (names.size() > kMaxStartMenuItems) names.resize(kMaxStartMenuItems);
+  return names;
+}
+
+std::string createLink(const std::string& shortcut, const std::string& target, UninstallRecord& uninstall) {
+  std::string written = shortcut;
+  if (endsWithIgnoreCase(written, ".lnk")) written.resize(written.size() - 4);
+  written += ".desktop";
+  const fs::path linkFile = platform::nativePath(written);
+  std::error_code ec;
+  const fs::path targetFile = fs::absolute(platform::nativePath(target), ec);
+  createMissingFolders(shortcut, uninstall);
+  std::string name = linkFile.stem().string();
+  try {
+    platform::writeFileAtomically(written, desktopEntry(name, targetFile));
+  } catch (const platform::AppError&) {
+    return {};  // like a shell link that cannot be saved: no file, nothing recorded
+  }
+  makeExecutable(linkFile);  // desktops start only entries marked executable
+  uninstall.Add("dateien", written);
+  return written;
+}
+
+bool shellExecute(const std::string& file, const std::string& parameters, const std::string& directory) {
+  return platform::shellOpen(file, parameters, directory);
+}
+
+bool runSystemBuiltin(TCInterpreterEx& in, const std::string& name, TScriptVar* args, SystemContext& ctx,
+                      std::unique_ptr<TScriptVar>& result) {
+  auto str = [&](const char* param) { return in.GetStringVar(args, param); };
+  if (name == "installFile") {
+    installFile(ctx.package, str("s1"), str("s2"), ctx.uninstall);
+  } else if (name == "getFileSizeFromXML") {
+    result = TCInterpreterEx::NewIntValue(fileSizeFromXml(ctx.package, str("s1")));
+  } else if (name == "getStringFromXML") {
+    result = TCInterpreterEx::NewStringValue(ctx.package.GetText(ctx.package.Root(), str("s1")));
+  } else if (name == "getTokenNumber") {
+    result = TCInterpreterEx::NewIntValue(ctx.package.CountNodes(ctx.package.Root(), str("s1")));
+  } else if (name == "directoryExists") {
+    bool exists = false;
+    try {
+      std::error_code ec;
+      exists = fs::is_directory(platform::nativePath(str("dir")), ec);
+    } catch (const platform::AppError&) {
+      // a drive letter names no folder here; asking is no error
+    }
+    result = TCInterpreterEx::NewBoolValue(exists);
+  } else if (name == "extractFileDrive") {
+    result = TCInterpreterEx::NewStringValue(extractFileDrive(str("name")));
+  } else if (name == "getProgramFilesDir") {
+    result = TCInterpreterEx::NewStringValue(programFilesDir());
+  } else if (name == "getStartmenuDir") {
+    result = TCInterpreterEx::NewStringValue(startMenuDir());
+  } else if (name == "getDesktopDir") {
+    result = TCInterpreterEx::NewStringValue(desktopDir());
+  } else if (name == "getStartmenuItems") {
+    result = stringArray(startMenuItems());
+  } else if (name == "showFolderDialog") {
+    if (!ctx.chooseFolder) return false;
+    std::string folder = ctx.chooseFolder();
+    if (!folder.empty() && !isSeparator(folder.back())) folder += '\\';
+    result = TCInterpreterEx::NewStringValue(folder);
+  } else if (name == "createLink") {
+    createLink(str("s1"), str("s2"), ctx.uninstall);
+  } else if (name == "writeRegistryString") {
+    writeRegistryString(str("s1"), str("s2"), ctx.uninstall);
+  } else if (name == "shellExecute") {
+    shellExecute(str("file"), str("parameters"), str("directory"));
+  } else if (name == "addToUninstallData") {
+    ctx.uninstall.Add(str("s1"), str("s2"));
+  } else if (name == "saveUninstallData") {
+    ctx.uninstall.Save(str("s1"));
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace installer

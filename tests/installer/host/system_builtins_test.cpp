@@ -1,0 +1,431 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "installer/host/builtin_table.h"
+#include "installer/host/package_writer.h"
+#include "installer/host/pure_builtins.h"
+#include "installer/host/system_builtins.h"
+#include "platform/core/errors.h"
+#include "platform/core/files.h"
+#include "platform/qt/shell.h"
+#include "platform/registry/registry.h"
+#include "tests/installer/script/script_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace reg = platform::registry;
+using installer::SystemContext;
+using script::TCInterpreterEx;
+using script::TScriptVar;
+
+std::string readAll(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+// Every test gets its own home, XDG folders and registry hives below a temporary folder.
+class SystemBuiltins : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("lms_sys_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    point("HOME", "home");
+    point("XDG_CONFIG_HOME", "config");
+    point("XDG_DATA_HOME", "share");
+    point("LMS_HKCU_DIR", "hkcu");
+    point("LMS_HKLM_DIR", "hklm");
+  }
+  void TearDown() override {
+    for (const auto& [name, value] : saved_) {
+      if (value) ::setenv(name.c_str(), value->c_str(), 1);
+      else ::unsetenv(name.c_str());
+    }
+    fs::remove_all(dir_);
+  }
+  void point(const std::string& variable, const std::string& sub) {
+    const char* old = std::getenv(variable.c_str());
+    if (!saved_.count(variable)) saved_[variable] = old ? std::optional<std::string>(old) : std::nullopt;
+    fs::path p = dir_ / sub;
+    fs::create_directories(p);
+    ::setenv(variable.c_str(), p.c_str(), 1);
+  }
+  // The temporary folder written as an install script writes paths: with backslashes.
+  std::string win(const std::string& relative = "") const {
+    std::string s = (dir_ / relative).string();
+    for (char& c : s)
+      if (c == '/') c = '\\';
+    return s;
+  }
+  void loadPackage(std::vector<PackagedFile> files, const std::string& script = "void main() { }") {
+    package.LoadFromBytes(packageBytes(setupPackage(script, std::move(files))), "test.lmsp");
+  }
+  std::vector<std::string> section(const std::string& name) const {
+    std::vector<std::string> lines;
+    bool inside = false;
+    for (const auto& l : uninstall.Lines()) {
+      if (!l.empty() && l[0] == '[') {
+        if (inside) break;
+        inside = l == "[" + name + "]";
+      } else if (inside) {
+        lines.push_back(l);
+      }
+    }
+    return lines;
+  }
+
+  fs::path dir_;
+  std::map<std::string, std::optional<std::string>> saved_;
+  TXML package;
+  UninstallRecord uninstall;
+  platform::MessageRecorder boxes;
+};
+
+using Lines = std::vector<std::string>;
+
+// The host's dispatch as the installer does it, minus the windows; an unknown name fails.
+script::TOnExecuteCustomFunction dispatch(SystemContext& ctx) {
+  auto random = std::make_shared<installer::ScriptRandom>();
+  return [&ctx, random](TCInterpreterEx& in, const std::string& name, TScriptVar* args) {
+    std::unique_ptr<TScriptVar> result;
+    if (!installer::runPureBuiltin(in, name, args, *random, result) &&
+        !installer::runMessageBuiltin(in, name, args, result)) {
+      EXPECT_TRUE(installer::runSystemBuiltin(in, name, args, ctx, result)) << name;
+    }
+    return result;
+  };
+}
+
+void loadWithBuiltins(script_test::ScriptFixture& f, const std::string& script) {
+  ASSERT_TRUE(f.load(script, [](TCInterpreterEx& in) { installer::registerBuiltins(in); })) << script;
+}
+
+TEST_F(SystemBuiltins, InstallFileCreatesMissingFoldersOutermostFirst) {
+  loadPackage({{"ratefix", std::string("MZ\0\x01\xFF", 5)}, {"readme", "Hallo"}});
+  installer::installFile(package, "xml.binfiles.file[1].bin", win("prog\\Lumo\\Ratefix\\ratefix"), uninstall);
+  EXPECT_EQ(readAll(dir_ / "prog/Lumo/Ratefix/ratefix"), std::string("MZ\0\x01\xFF", 5));
+  EXPECT_EQ(section("ordner"), (Lines{win("prog\\Lumo\\Ratefix\\"), win("prog\\Lumo\\"), win("prog\\")}));
+  EXPECT_EQ(section("dateien"), (Lines{win("prog\\Lumo\\Ratefix\\ratefix")}));
+
+  // a second file into the existing folder, then the first one again (replaced, recorded twice)
+  installer::installFile(package, "xml.binfiles.file[2].bin", win("prog/Lumo/Ratefix/liesmich.txt"), uninstall);
+  installer::installFile(package, "xml.binfiles.file[2].bin", win("prog\\Lumo\\Ratefix\\ratefix"), uninstall);
+  EXPECT_EQ(readAll(dir_ / "prog/Lumo/Ratefix/ratefix"), "Hallo");
+  EXPECT_EQ(fs::status(dir_ / "prog/Lumo/Ratefix/liesmich.txt").permissions() & fs::perms::owner_exec,
+            fs::perms::none);
+  EXPECT_EQ(section("ordner").size(), 3u);
+  EXPECT_EQ(section("dateien"), (Lines{win("prog\\Lumo\\Ratefix\\ratefix"), win("prog/Lumo/Ratefix/liesmich.txt"),
+                                       win("prog\\Lumo\\Ratefix\\ratefix")}));
+}
+
+TEST_F(SystemBuiltins, InstalledProgramsAreExecutable) {
+  loadPackage({{"elf", std::string("\x7F" "ELF\x02\x01", 6)}, {"sh", "#!/bin/sh\n"}, {"txt", "ELF"}});
+  const std::pair<int, bool> cases[] = {{1, true}, {2, true}, {3, false}};
+  for (const auto& [index, executable] : cases) {
+    const std::string target = win("p" + std::to_string(index));
+    installer::installFile(package, "xml.binfiles.file[" + std::to_string(index) + "].bin", target, uninstall);
+    auto mode = fs::status(platform::nativePath(target)).permissions();
+    EXPECT_EQ((mode & fs::perms::owner_exec) != fs::perms::none, executable) << index;
+  }
+}
+
+TEST_F(SystemBuiltins, InstallFileFailuresWriteAndRecordNothingWrong) {
+  loadPackage({{"a", "x"}});
+  const auto before = uninstall.Lines();
+  auto message = [](auto&& f) {
+    try {
+      f();
+    } catch (const platform::AppError& e) {
+      return std::string(e.what());
+    }
+    return std::string();
+  };
+  // a path that leads nowhere in the package
+  EXPECT_NE(message([&] { installer::installFile(package, "xml.binfiles.file[7].bin", win("new\\f"), uninstall); })
+                .find("xml.binfiles.file[7].bin"),
+            std::string::npos);
+  EXPECT_FALSE(fs::exists(dir_ / "new"));
+  // a drive letter fails before any folder is made
+  EXPECT_NE(message([&] { installer::installFile(package, "xml.binfiles.file[1].bin", "C:\\Programme\\x", uninstall); })
+                .find("Laufwerksangabe"),
+            std::string::npos);
+  EXPECT_EQ(uninstall.Lines(), before);
+
+  // a folder that cannot be made (a file is in its place) is recorded all the same; the file is not
+  std::ofstream(dir_ / "blocker") << "file";
+  EXPECT_NE(message([&] { installer::installFile(package, "xml.binfiles.file[1].bin", win("blocker\\sub\\f"), uninstall); })
+                .find("kann nicht erstellt werden"),
+            std::string::npos);
+  EXPECT_EQ(section("ordner"), (Lines{win("blocker\\sub\\"), win("blocker\\")}));
+  EXPECT_TRUE(section("dateien").empty());
+}
+
+TEST_F(SystemBuiltins, ExtractFileDrive) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"C:\\Programme\\x", "C:"},
+      {"c:", "c:"},
+      {"\\\\server\\share\\dir\\f", "\\\\server\\share"},
+      {"\\\\server\\share", "\\\\server\\share"},
+      {"\\\\server\\", "\\\\server"},
+      {"\\\\server", "\\\\server"},
+      {"//server/share/x", "//server/share"},
+      {"/home/user", ""},
+      {"\\dir", ""},
+      {"", ""},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(installer::extractFileDrive(in), out) << in;
+}
+
+TEST_F(SystemBuiltins, WriteRegistryStringRootsAndRecordLines) {
+  struct Case {
+    const char* path;
+    reg::Root root;
+    const char* key;
+    const char* value;
+    const char* recorded;
+  };
+  const Case cases[] = {
+      {"HKEY_LOCAL_MACHINE\\Software\\A\\B\\V", reg::Root::LocalMachine, "Software\\A\\B", "V",
+       "HKEY_LOCAL_MACHINE\\\\Software\\A\\B"},
+      {"HKEY_CURRENT_USER\\Software\\Lumo\\Pfad", reg::Root::CurrentUser, "Software\\Lumo", "Pfad",
+       "HKEY_CURRENT_USER\\\\Software\\Lumo"},
+      {"HKEY_CURRENT_USER\\Wurzel", reg::Root::CurrentUser, "", "Wurzel", "HKEY_CURRENT_USER\\\\"},
+      {"hkey_local_machine\\Software\\X\\V", reg::Root::CurrentUser, "Software\\X", "V",
+       "hkey_local_machine\\\\Software\\X"},
+      {"HKEY_CLASSES_ROOT\\.lms\\V", reg::Root::CurrentUser, ".lms", "V", "HKEY_CLASSES_ROOT\\\\.lms"},
+      {"Software\\Lumo\\V", reg::Root::CurrentUser, "Lumo", "V", "Software\\\\Lumo"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string text = "wert" + std::to_string(++n);
+    EXPECT_TRUE(installer::writeRegistryString(c.path, text, uninstall)) << c.path;
+    EXPECT_EQ(reg::readString(c.root, c.key, c.value), text) << c.path;
+    EXPECT_EQ(section("registry").front(), c.recorded) << c.path;
+  }
+  EXPECT_FALSE(reg::keyExists(reg::Root::LocalMachine, "Software\\X"));
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(SystemBuiltins, WriteRegistryStringThatFailsWarnsAndRecordsNothing) {
+  std::ofstream(dir_ / "blocker") << "file";
+  ::setenv("LMS_HKLM_DIR", (dir_ / "blocker" / "hklm").c_str(), 1);  // unwritable even for root
+  EXPECT_FALSE(installer::writeRegistryString("HKEY_LOCAL_MACHINE\\Software\\A\\V", "x", uninstall));
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text,
+            "Setup konnte keine Daten in die Windows-Registrierdatenbank schreiben.\r"
+            "Wahrscheinlich haben Sie nicht die n\xF6tigen Rechte.\r"
+            "Melden Sie sich als Administrator an, oder fragen Sie Ihren Systemadministrator");
+  EXPECT_EQ(boxes.shown[0].caption, "Unkritischer Fehler");
+  EXPECT_EQ(boxes.shown[0].icon, platform::MsgIcon::Error);
+  EXPECT_TRUE(section("registry").empty());
+}
+
+TEST_F(SystemBuiltins, ProgramFilesDir) {
+  const char* key = "Software\\Microsoft\\Windows\\CurrentVersion";
+  EXPECT_EQ(installer::programFilesDir(), reg::defaultProgramFilesDir());
+  reg::writeString(reg::Root::LocalMachine, key, "ProgramFilesDir", "/srv/programme/");
+  EXPECT_EQ(installer::programFilesDir(), "/srv/programme");
+  EXPECT_TRUE(boxes.shown.empty());
+
+  reg::writeDword(reg::Root::LocalMachine, key, "ProgramFilesDir", 7);  // unreadable as a folder
+  EXPECT_EQ(installer::programFilesDir(), "");
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, "Konnte Programm-Ordner nicht finden!");
+  EXPECT_EQ(boxes.shown[0].caption, "Fehler");
+  EXPECT_EQ(boxes.shown[0].icon, platform::MsgIcon::Error);
+}
+
+TEST_F(SystemBuiltins, SpecialFoldersFollowXdg) {
+  EXPECT_EQ(installer::startMenuDir(), (dir_ / "share/applications").string());
+  EXPECT_EQ(installer::desktopDir(), (dir_ / "home/Desktop").string());
+  std::ofstream(dir_ / "config/user-dirs.dirs") << "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n";
+  fs::create_directories(dir_ / "home/Schreibtisch");
+  EXPECT_EQ(installer::desktopDir(), (dir_ / "home/Schreibtisch").string());
+}
+
+TEST_F(SystemBuiltins, StartMenuItemsAreTheSubfoldersAtMostHundred) {
+  EXPECT_TRUE(installer::startMenuItems().empty());  // no applications folder yet
+  const fs::path apps = dir_ / "share/applications";
+  for (const char* d : {"Spiele", "Zubeh\xC3\xB6r", "Lumo"}) fs::create_directories(apps / d);
+  std::ofstream(apps / "ratefix.desktop") << "";
+  EXPECT_EQ(installer::startMenuItems(), (Lines{"Lumo", "Spiele", "Zubeh\xF6r"}));
+  for (int i = 0; i < 105; ++i) fs::create_directories(apps / ("d" + std::to_string(1000 + i)));
+  EXPECT_EQ(installer::startMenuItems().size(), 100u);
+}
+
+TEST_F(SystemBuiltins, CreateLinkWritesDesktopEntry) {
+  fs::create_directories(dir_ / "share/applications");
+  fs::create_directories(dir_ / "opt/Ratefix");
+  std::ofstream(dir_ / "opt/Ratefix/ratefix") << "#!/bin/sh\n";
+  fs::permissions(dir_ / "opt/Ratefix/ratefix", fs::perms::owner_all);
+  std::ofstream(dir_ / "opt/Ratefix/liesmich 100%.txt") << "text";
+
+  std::string written = installer::createLink(win("share\\applications\\Lumo\\Ratefix.lnk"),
+                                              win("opt\\Ratefix\\ratefix"), uninstall);
+  EXPECT_EQ(written, win("share\\applications\\Lumo\\Ratefix.desktop"));
+  const fs::path entry = dir_ / "share/applications/Lumo/Ratefix.desktop";
+  EXPECT_EQ(readAll(entry), "[Desktop Entry]\nType=Application\nName=Ratefix\nExec=\"" +
+                                (dir_ / "opt/Ratefix/ratefix").string() + "\"\nComment=Link by Lumo\n");
+  EXPECT_NE(fs::status(entry).permissions() & fs::perms::owner_exec, fs::perms::none);
+  EXPECT_EQ(section("ordner"), (Lines{win("share\\applications\\Lumo\\")}));
+  EXPECT_EQ(section("dateien"), (Lines{written}));
+
+  // a document is opened through the desktop; the path is quoted for the Exec line
+  installer::createLink(win("home\\Desktop\\Lies mich.LNK"), win("opt\\Ratefix\\liesmich 100%.txt"), uninstall);
+  EXPECT_EQ(readAll(dir_ / "home/Desktop/Lies mich.desktop"),
+            "[Desktop Entry]\nType=Application\nName=Lies mich\nExec=xdg-open \"" +
+                (dir_ / "opt/Ratefix/liesmich 100%%.txt").string() + "\"\nComment=Link by Lumo\n");
+
+  // characters the Exec line would interpret are escaped (and the backslash escape doubled)
+  installer::createLink(win("home\\Desktop\\x"), "/opt/a\"b$c", uninstall);
+  EXPECT_EQ(readAll(dir_ / "home/Desktop/x.desktop"),
+            "[Desktop Entry]\nType=Application\nName=x\nExec=\"/opt/a\\\\\"b\\\\$c\"\nComment=Link by Lumo\n");
+}
+
+TEST_F(SystemBuiltins, CreateLinkFailures) {
+  EXPECT_THROW(installer::createLink("C:\\Startmen\xFC\\x.lnk", "/bin/true", uninstall), platform::AppError);
+  EXPECT_THROW(installer::createLink(win("x.lnk"), "D:\\spiel.exe", uninstall), platform::AppError);
+  EXPECT_TRUE(section("dateien").empty());
+  // cannot be saved: no exception, no file recorded
+  std::ofstream(dir_ / "blocker") << "file";
+  EXPECT_EQ(installer::createLink(win("blocker\\x.lnk"), "/bin/true", uninstall), "");
+  EXPECT_TRUE(section("dateien").empty());
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+// The built-ins as a script calls them: parameter names, result types, the record as saved.
+TEST_F(SystemBuiltins, ScriptInstallsAndSavesTheRecord) {
+  const std::string base = win("Ziel");
+  const std::string script =
+      "void main() {\n"
+      "  installFile(\"xml.binfiles.file[1].bin\", \"" + base + "\\neu\\a.bin\");\n"
+      "  installFile(\"xml.binfiles.file[2].bin\", \"" + base + "\\neu\\b.bin\");\n"
+      "  messageBox(inttostr(getFileSizeFromXML(\"xml.binfiles.file[1].bin\")));\n"
+      "  messageBox(inttostr(getFileSizeFromXML(\"xml.binfiles.file[9].bin\")));\n"
+      "  messageBox(getStringFromXML(\"xml.binfiles.file[2].id\") + \"|\" + getStringFromXML(\"xml.nichts.da\"));\n"
+      "  messageBox(inttostr(getTokenNumber(\"xml.binfiles.file\")));\n"
+      "  messageBox(getStringFromXML(\"xml.program.text\"));\n"
+      "  if (directoryExists(\"" + base + "\\neu\") && !directoryExists(\"C:\\Windows\")) { messageBox(\"da\"); }\n"
+      "  messageBox(extractFileDrive(\"C:\\x\"));\n"
+      "  writeRegistryString(\"HKEY_CURRENT_USER\\Software\\Lumo\\Ratefix\\Ordner\", \"" + base + "\");\n"
+      "  addToUninstallData(\"ordner\", \"von Hand\");\n"
+      "  addToUninstallData(\"eigene\", \"zeile\");\n"
+      "  saveUninstallData(\"" + base + "\\deinstall.dat\");\n"
+      "}\n" + std::string(300, ' ');  // the script's own node is longer than a script string
+  loadPackage({{"a", "12345"}, {"b", ""}}, script);
+
+  script_test::ScriptFixture f;
+  loadWithBuiltins(f, script);
+  SystemContext ctx{package, uninstall};
+  f.interp.OnExecuteCustomFunction = dispatch(ctx);
+  f.runMain();
+  std::vector<std::string> texts;
+  for (const auto& b : f.boxes.shown) texts.push_back(b.text);
+  EXPECT_EQ(texts, (Lines{"5", "0", "b|", "2", script.substr(0, 255), "da", "C:"}));
+  EXPECT_EQ(reg::readString(reg::Root::CurrentUser, "Software\\Lumo\\Ratefix", "Ordner"), base);
+  EXPECT_EQ(readAll(dir_ / "Ziel/deinstall.dat"),
+            "// Informationen zur Deinstallation\r\n// Automatisch erzeugt von Lumo-Setup 2.0\r\n\r\n"
+            "[ordner]\r\nvon Hand\r\n" + base + "\\neu\\\r\n" + base + "\\\r\n"
+            "[dateien]\r\n" + base + "\\neu\\b.bin\r\n" + base + "\\neu\\a.bin\r\n"
+            "[registry]\r\nHKEY_CURRENT_USER\\\\Software\\Lumo\\Ratefix\r\n"
+            "[eigene]\r\nzeile\r\n");
+}
+
+TEST_F(SystemBuiltins, ScriptErrorsOfInstallFileAndSaveEndTheRun) {
+  loadPackage({{"a", "x"}});
+  const std::pair<std::string, const char*> cases[] = {
+      {"installFile(\"xml.binfiles.file[2].bin\", \"" + win("f") + "\");", "xml.binfiles.file[2].bin"},
+      {"installFile(\"xml.binfiles.file[1].bin\", \"C:\\f\");", "Laufwerksangabe"},
+      {"saveUninstallData(\"" + win("fehlt\\u.dat") + "\");", "kann nicht erstellt werden"},
+  };
+  for (const auto& [call, inMessage] : cases) {
+    script_test::ScriptFixture f;
+    SystemContext ctx{package, uninstall};
+    f.interp.OnExecuteCustomFunction = dispatch(ctx);
+    loadWithBuiltins(f, "void main() { " + call + " }");
+    std::string error;
+    try {
+      f.runMain();
+    } catch (const platform::AppError& e) {
+      error = e.what();
+    }
+    EXPECT_NE(error.find(inMessage), std::string::npos) << call << "\n" << error;
+  }
+  EXPECT_EQ(uninstall.Lines().size(), 3u);
+  EXPECT_FALSE(fs::exists(dir_ / "f"));
+}
+
+TEST_F(SystemBuiltins, StartMenuItemsAsScriptArray) {
+  fs::create_directories(dir_ / "share/applications/Spiele");
+  fs::create_directories(dir_ / "share/applications/Lumo");
+  SystemContext ctx{package, uninstall};
+  std::unique_ptr<TScriptVar> result;
+  TCInterpreterEx in;
+  ASSERT_TRUE(installer::runSystemBuiltin(in, "getStartmenuItems", nullptr, ctx, result));
+  ASSERT_TRUE(result && result->IsArray);
+  EXPECT_EQ(result->VarType, script::kTypeString);
+  EXPECT_EQ(result->Size, 2);
+  EXPECT_EQ(result->StringAt(1), "Lumo");
+  EXPECT_EQ(result->StringAt(2), "Spiele");
+}
+
+TEST_F(SystemBuiltins, ShowFolderDialogEndsInSeparator) {
+  TCInterpreterEx in;
+  std::unique_ptr<TScriptVar> result;
+  SystemContext ctx{package, uninstall};
+  EXPECT_FALSE(installer::runSystemBuiltin(in, "showFolderDialog", nullptr, ctx, result));  // no chooser here
+  const std::pair<const char*, const char*> cases[] = {
+      {"/opt/Lumo", "/opt/Lumo\\"}, {"/opt/Lumo/", "/opt/Lumo/"}, {"", ""}};
+  for (const auto& [chosen, seen] : cases) {
+    ctx.chooseFolder = [chosen = std::string(chosen)] { return chosen; };
+    ASSERT_TRUE(installer::runSystemBuiltin(in, "showFolderDialog", nullptr, ctx, result));
+    EXPECT_EQ(result->StringAt(0), seen);
+  }
+}
+
+TEST_F(SystemBuiltins, ShellExecuteStartsWithoutShell) {
+  fs::create_directories(dir_ / "bin");
+  std::ofstream(dir_ / "bin/spiel") << "#!/bin/sh\n";
+  fs::permissions(dir_ / "bin/spiel", fs::perms::owner_all);
+  std::ofstream(dir_ / "bin/liesmich.txt") << "text";
+  struct Start {
+    QString program;
+    QStringList arguments;
+    QString folder;
+  };
+  std::vector<Start> starts;
+  auto previous = platform::setProcessStarter([&](const QString& p, const QStringList& a, const QString& f) {
+    starts.push_back({p, a, f});
+    return true;
+  });
+  script_test::ScriptFixture f;
+  SystemContext ctx{package, uninstall};
+  f.interp.OnExecuteCustomFunction = dispatch(ctx);
+  loadWithBuiltins(f, "void main() { shellExecute(\"spiel\", \"-a \" + chr(34) + \"b c\" + chr(34) + \"; rm\", \"" + win("bin") +
+                         "\"); shellExecute(\"" + win("bin\\liesmich.txt") + "\", \"\", \"\"); "
+                         "shellExecute(\"" + win("bin\\fehlt") + "\", \"\", \"\"); }");
+  f.runMain();
+  platform::setProcessStarter(previous);
+  ASSERT_EQ(starts.size(), 2u);
+  EXPECT_EQ(starts[0].program.toStdString(), (dir_ / "bin/spiel").string());
+  EXPECT_EQ(starts[0].arguments, (QStringList{"-a", "b c;", "rm"}));
+  EXPECT_EQ(starts[0].folder.toStdString(), (dir_ / "bin").string());
+  EXPECT_EQ(starts[1].program, "xdg-open");
+  EXPECT_EQ(starts[1].arguments, QStringList{QString::fromStdString((dir_ / "bin/liesmich.txt").string())});
+  EXPECT_TRUE(f.boxes.shown.empty());
+}
+
+}  // namespace
