@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
+  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-translations-l10n
   libjpeg-dev libssl-dev libsdl2-dev libchm-dev fp-utils fonts-liberation2
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev

@@ -1,0 +1,61 @@
+// The game: every window is created once, in a fixed order, and lives until the main window
+// closes.
+#include <exception>
+#include <memory>
+
+#include "platform/qt/application.h"
+#include "ratefix/game/Unit1.h"
+#include "ratefix/game/about.h"
+#include "ratefix/game/dialog_frame.h"
+#include "ratefix/game/formwelched.h"
+#include "ratefix/game/help.h"
+#include "ratefix/game/neuspiel.h"
+#ifdef RATEFIX_WITH_EDITOR
+#include "ratefix/editor/editr.h"
+#include "ratefix/editor/eigquized.h"
+#endif
+#ifdef RATEFIX_WITH_MELODY_EDITOR
+#include "ratefix/music/musikUnit.h"
+#endif
+
+using namespace ratefix;
+
+int main(int argc, char** argv) {
+  platform::Application app(argc, argv);
+  app.setTitle("Ratefix");
+  try {
+    // Dialogs belong to the main window and go with it.
+    auto form_main = std::make_unique<Tform_main>();
+    Tform_main* main = form_main.get();
+    auto* fneuspiel = new Tfneuspiel(
+        main->Image2,
+        [main](const std::string& s1, const std::string& s2, const std::string& s3, const std::string& s4) {
+          return main->game().StartGame(s1, s2, s3, s4);
+        },
+        main);
+    auto* formabout = new Tformabout(main->Image2, main);
+#ifdef RATEFIX_WITH_EDITOR
+    auto* formquizedit = new Tformquizedit(main);
+    formquizedit->setTextures(main->Image2, main->Image7);
+    formquizedit->ShowHelp = [](const std::string& topic) { ShowHelp(topic); };
+    auto* quizediteigen = new Tquizediteigen(main);
+    quizediteigen->setTexture(main->Image2);
+    formquizedit->setPropertiesDialog(quizediteigen);
+    main->setQuizEditor([formquizedit] { formquizedit->ShowModalCentred(); });
+#endif
+    auto* welchedateien = new Twelchedateien(main->Image2, main->Dateiliste(), main);
+#ifdef RATEFIX_WITH_MELODY_EDITOR
+    auto* formmusik = new Tformmusik(main->Image2, main);
+#ifdef RATEFIX_WITH_EDITOR
+    formquizedit->ShowMelodyEditor = [formmusik] { ExecCentred(*formmusik); };
+#endif
+#endif
+    main->setDialogs(fneuspiel, formabout, welchedateien);
+    CentreOnScreen(*main);
+    main->show();
+    return app.exec();
+  } catch (const std::exception& e) {
+    app.showException(e.what());
+    return 1;
+  }
+}

@@ -1,0 +1,112 @@
+#include "ratefix/game/game_pictures.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+
+namespace ratefix {
+
+QImage GreyTexture(int lowest, int highest, unsigned seed) {
+  const int size = 100;
+  // White noise, then one box blur: a grain that tiles without visible seams because the
+  // blur wraps around the edges.
+  std::vector<int> noise(size * size);
+  unsigned s = seed;
+  for (int& v : noise) {
+    s = s * 134775813u + 1u;
+    v = int((uint64_t(s) * 256u) >> 32);
+  }
+  QImage image(size, size, QImage::Format_RGB32);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      int sum = 0;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) sum += noise[((y + dy + size) % size) * size + (x + dx + size) % size];
+      // The blurred values gather around the middle; stretch them back over the whole range.
+      int v = std::clamp((sum / 9 - 128) * 2 + 128, 0, 255);
+      int g = lowest + v * (highest - lowest) / 255;
+      image.setPixel(x, y, qRgb(g, g, g));
+    }
+  return image;
+}
+
+QImage LightTexture() { return GreyTexture(192, 240, 4711u); }
+QImage DarkTexture() { return GreyTexture(150, 227, 815u); }
+
+QImage ToolbarPicture(ToolbarIcon icon) {
+  QImage image(24, 24, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setPen(QPen(Qt::black, 1));
+  switch (icon) {
+    case ToolbarIcon::NeuesSpiel: {  // a pawn on a field
+      p.setBrush(QColor(255, 255, 0));
+      p.drawEllipse(2, 14, 20, 8);
+      p.setBrush(QColor(255, 0, 0));
+      p.drawEllipse(8, 1, 8, 8);
+      p.drawPolygon(QPolygon({{10, 9}, {14, 9}, {17, 18}, {7, 18}}));
+      break;
+    }
+    case ToolbarIcon::Quizeditor: {  // a sheet with a pencil
+      p.setBrush(QColor(250, 250, 250));
+      p.drawRect(3, 2, 14, 19);
+      for (int y = 6; y <= 16; y += 3) p.drawLine(6, y, 14, y);
+      p.setBrush(QColor(255, 200, 0));
+      p.drawPolygon(QPolygon({{20, 4}, {23, 7}, {13, 17}, {10, 18}, {11, 14}}));
+      break;
+    }
+    case ToolbarIcon::Hilfe: {  // a question mark in a blue disc
+      p.setRenderHint(QPainter::Antialiasing, true);
+      p.setBrush(QColor(0, 64, 192));
+      p.drawEllipse(1, 1, 21, 21);
+      QFont f("Arial");
+      f.setPixelSize(17);
+      f.setBold(true);
+      p.setFont(f);
+      p.setPen(QColor(255, 255, 254));  // not pure white, which would be transparent
+      p.drawText(QRect(1, 1, 22, 22), Qt::AlignCenter, "?");
+      break;
+    }
+    case ToolbarIcon::Beenden: {  // a door with an arrow
+      p.setBrush(QColor(160, 96, 32));
+      p.drawRect(3, 1, 12, 21);
+      p.setBrush(QColor(255, 255, 0));
+      p.drawEllipse(12, 11, 2, 2);
+      p.setBrush(QColor(255, 0, 0));
+      p.drawPolygon(QPolygon({{14, 9}, {19, 9}, {19, 6}, {23, 11}, {19, 16}, {19, 13}, {14, 13}}));
+      break;
+    }
+  }
+  return image;
+}
+
+QImage AboutPicture() {
+  QImage image(100, 61, QImage::Format_RGB32);
+  QPainter p(&image);
+  QLinearGradient sky(0, 0, 0, 61);
+  sky.setColorAt(0, QColor(128, 255, 200));
+  sky.setColorAt(1, QColor(221, 193, 76));
+  p.fillRect(image.rect(), sky);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  // A short piece of the board's spiral with two pawns.
+  QPainterPath spiral;
+  spiral.moveTo(10, 52);
+  spiral.cubicTo(10, 10, 90, 4, 88, 34);
+  spiral.cubicTo(86, 52, 50, 54, 50, 34);
+  p.setPen(QPen(Qt::black, 2));
+  p.setBrush(Qt::NoBrush);
+  p.drawPath(spiral);
+  p.setBrush(QColor(255, 255, 0));
+  for (QPointF c : {QPointF(10, 52), QPointF(22, 24), QPointF(48, 13), QPointF(74, 15), QPointF(88, 34),
+                    QPointF(70, 47), QPointF(50, 34)})
+    p.drawEllipse(c, 5, 5);
+  p.setPen(QPen(Qt::black, 1));
+  p.setBrush(QColor(255, 0, 0));
+  p.drawEllipse(QPointF(22, 21), 3, 3);
+  p.setBrush(QColor(0, 0, 255));
+  p.drawEllipse(QPointF(74, 12), 3, 3);
+  return image;
+}
+
+}  // namespace ratefix

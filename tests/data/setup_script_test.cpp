@@ -1,0 +1,232 @@
+// The game's install script, driven page by page through an in-memory host.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tests/data/fake_setup_host.h"
+
+namespace {
+
+using namespace setup_test;
+using platform::MsgResult;
+
+const char* const kTarget = "/opt\\Ratefix\\";
+
+// Packed in another order than the script installs them, with contents of their own.
+std::vector<PackagedFile> gameFiles() {
+  return {{"lumo-produkte.pdf", "%PDF-catalogue"},
+          {"ratefix.chm", "ITSF-help"},
+          {"Quizfragen.lmq", "questions"},
+          {"ratefix", "\x7F" "ELF-game"}};
+}
+
+std::vector<UserAction> operator+(std::vector<UserAction> a, const std::vector<UserAction>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+const std::vector<UserAction> kWelcome = {click("willkommen", "willkommenWeiter")};
+const std::vector<UserAction> kLicence = {click("lizenz", "lizenzOk"), click("lizenz", "lizenzWeiter")};
+const std::vector<UserAction> kFolder = {click("ordner", "ordnerWeiter")};
+const std::vector<UserAction> kReady = {click("bereit", "bereitWeiter")};
+const std::vector<UserAction> kFinish = {click("fertig", "fertigWeiter")};
+const std::vector<UserAction> kAllDefaults = kWelcome + kLicence + kFolder + kReady + kFinish;
+
+class SetupScript : public ::testing::Test {
+ protected:
+  std::unique_ptr<FakeSetupHost> host(const std::vector<UserAction>& actions,
+                                      std::vector<PackagedFile> files = gameFiles()) {
+    auto h = std::make_unique<FakeSetupHost>(LMS_SETUP_SCRIPT, files);
+    h->user.assign(actions.begin(), actions.end());
+    return h;
+  }
+};
+
+bool contains(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+TEST_F(SetupScript, InstallsEveryFileWithShortcutsSettingsAndRecord) {
+  // The first click on "Weiter" of the licence page comes before the box is ticked: it must do
+  // nothing, or the next action would meet the wrong page.
+  auto h = host(kWelcome + std::vector<UserAction>{click("lizenz", "lizenzWeiter")} + kLicence + kFolder + kReady +
+                kFinish);
+  ASSERT_TRUE(h->run());
+
+  EXPECT_EQ(h->modalForms, (std::vector<std::string>{"willkommen", "lizenz", "ordner", "bereit", "fertig"}));
+  std::map<std::string, std::string> expected;
+  for (const auto& f : gameFiles()) expected[kTarget + f.id] = f.bytes;
+  EXPECT_EQ(h->installed, expected);
+  EXPECT_EQ(h->control("kopieBalken")->progress, 100);
+  EXPECT_FALSE(h->control("kopie")->visible);
+
+  EXPECT_EQ(h->links, (std::vector<std::pair<std::string, std::string>>{
+                          {"/home/spieler/.local/share/applications\\Ratefix\\Ratefix.lnk", "/opt\\Ratefix\\ratefix"},
+                          {"/home/spieler/Schreibtisch\\Ratefix.lnk", "/opt\\Ratefix\\ratefix"}}));
+  const std::string key = "HKEY_CURRENT_USER\\Software\\Lumo-Software\\Ratefix\\Daten\\";
+  EXPECT_EQ(h->registry, (std::map<std::string, std::string>{{key + "sounds", "Ja"}, {key + "richtigeant", "Ja"}}));
+
+  // Saved after every change, so the record names all of them, itself first among the files.
+  EXPECT_EQ(h->savedRecordPath, "/opt\\Ratefix\\uninstall.dat");
+  const auto& rec = h->savedRecord;
+  auto files = std::find(rec.begin(), rec.end(), "[dateien]");
+  ASSERT_NE(files, rec.end());
+  EXPECT_EQ(*(files + 1), "/opt\\Ratefix\\uninstall.dat");
+  for (const auto& [target, bytes] : expected) EXPECT_TRUE(contains(rec, target)) << target;
+  for (const auto& [shortcut, target] : h->links) EXPECT_TRUE(contains(rec, shortcut)) << shortcut;
+  EXPECT_TRUE(contains(rec, "HKEY_CURRENT_USER\\\\Software\\Lumo-Software\\Ratefix\\Daten"));
+  EXPECT_TRUE(contains(rec, "[programm]"));
+  EXPECT_TRUE(contains(rec, "/opt\\Ratefix"));
+
+  EXPECT_EQ(h->started, std::vector<std::string>{"/opt\\Ratefix\\ratefix||/opt\\Ratefix\\"});
+  EXPECT_TRUE(h->messages.shown.empty()) << h->messages.shown.front().text;
+}
+
+TEST_F(SetupScript, UncheckedOptionsWriteNeinAndMakeNoShortcutsAndStartNothing) {
+  auto h = host(kWelcome + kLicence +
+                std::vector<UserAction>{click("ordner", "ordnerStartmenue"), click("ordner", "ordnerDesktop")} +
+                kFolder +
+                std::vector<UserAction>{click("bereit", "bereitSounds"), click("bereit", "bereitAntwort")} +
+                kReady + std::vector<UserAction>{click("fertig", "fertigStart")} + kFinish);
+  ASSERT_TRUE(h->run());
+  EXPECT_EQ(h->installed.size(), 4u);
+  EXPECT_TRUE(h->links.empty());
+  const std::string key = "HKEY_CURRENT_USER\\Software\\Lumo-Software\\Ratefix\\Daten\\";
+  EXPECT_EQ(h->registry, (std::map<std::string, std::string>{{key + "sounds", "Nein"}, {key + "richtigeant", "Nein"}}));
+  EXPECT_TRUE(h->started.empty());
+}
+
+TEST_F(SetupScript, CancellingAsksAndEndsWithoutChangesOnlyWhenConfirmed) {
+  const std::string cancelled = "Das Setup wurde abgebrochen. Ratefix wurde nicht installiert.";
+  struct Case {
+    const char* what;
+    std::vector<UserAction> actions;
+    std::vector<MsgResult> answers;
+    std::vector<std::string> pages;
+    bool installs;
+  };
+  const std::vector<Case> cases = {
+      {"button, confirmed", {click("willkommen", "willkommenAbbrechen")}, {MsgResult::Yes}, {"willkommen"}, false},
+      {"close box, confirmed", kWelcome + kLicence + std::vector<UserAction>{closeBox("ordner")}, {MsgResult::Yes},
+       {"willkommen", "lizenz", "ordner"}, false},
+      {"button, declined", std::vector<UserAction>{click("willkommen", "willkommenAbbrechen")} + kAllDefaults,
+       {MsgResult::No}, {"willkommen", "lizenz", "ordner", "bereit", "fertig"}, true},
+      // The close box has already shut the window: declining shows the page again.
+      {"close box, declined", std::vector<UserAction>{closeBox("willkommen")} + kAllDefaults, {MsgResult::No},
+       {"willkommen", "willkommen", "lizenz", "ordner", "bereit", "fertig"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto h = host(c.actions);
+    h->messages.answers.assign(c.answers.begin(), c.answers.end());
+    ASSERT_TRUE(h->run());
+    EXPECT_EQ(h->modalForms, c.pages);
+    ASSERT_FALSE(h->messages.shown.empty());
+    EXPECT_EQ(h->messages.shown[0].caption, "Frage");
+    EXPECT_NE(h->messages.shown[0].text.find("wirklich abbrechen"), std::string::npos);
+    EXPECT_EQ(h->installed.size(), c.installs ? 4u : 0u);
+    if (!c.installs) {
+      EXPECT_EQ(h->messages.shown.back().text, cancelled);
+      EXPECT_TRUE(h->registry.empty());
+      EXPECT_TRUE(h->links.empty());
+      EXPECT_TRUE(h->savedRecordPath.empty());
+    }
+  }
+}
+
+TEST_F(SetupScript, BackKeepsWhatThePageHeld) {
+  // Back from the folder page: the licence stays accepted, so "Weiter" goes on at once.
+  auto h = host(kWelcome + kLicence +
+                std::vector<UserAction>{type("ordner", "ordnerEdit", "/srv/spiele"), click("ordner", "ordnerZurueck"),
+                                        click("lizenz", "lizenzWeiter")} +
+                kFolder + std::vector<UserAction>{click("bereit", "bereitZurueck")} + kFolder + kReady + kFinish);
+  ASSERT_TRUE(h->run());
+  EXPECT_EQ(h->modalForms, (std::vector<std::string>{"willkommen", "lizenz", "ordner", "lizenz", "ordner", "bereit",
+                                                     "ordner", "bereit", "fertig"}));
+  EXPECT_EQ(h->installed.count("/srv/spiele\\ratefix"), 1u);
+}
+
+TEST_F(SetupScript, TargetFolderFromDefaultBrowsingOrTyping) {
+  struct Case {
+    const char* what;
+    std::vector<UserAction> onFolderPage;
+    std::vector<std::string> dialogAnswers;
+    std::string target;  // ends in a backslash
+  };
+  const std::vector<Case> cases = {
+      {"default", {}, {}, kTarget},
+      {"browsed parent gets a Ratefix folder", {click("ordner", "ordnerWahl")}, {"/home/spieler/Spiele\\"},
+       "/home/spieler/Spiele\\Ratefix\\"},
+      {"browsed Ratefix folder is taken as it is", {click("ordner", "ordnerWahl")}, {"/home/spieler/Ratefix\\"},
+       "/home/spieler/Ratefix\\"},
+      {"browsing cancelled keeps the default", {click("ordner", "ordnerWahl")}, {""}, kTarget},
+      {"typed with a trailing slash", {type("ordner", "ordnerEdit", "/srv/spiele/")}, {}, "/srv/spiele\\"},
+      {"typed with doubled separators", {type("ordner", "ordnerEdit", "/srv\\\\spiele\\\\")}, {}, "/srv\\spiele\\"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto h = host(kWelcome + kLicence + c.onFolderPage + kFolder + kReady + kFinish);
+    h->folderDialogAnswers.assign(c.dialogAnswers.begin(), c.dialogAnswers.end());
+    ASSERT_TRUE(h->run());
+    EXPECT_EQ(h->installed.count(c.target + "ratefix"), 1u);
+    EXPECT_EQ(h->savedRecordPath, c.target + "uninstall.dat");
+    EXPECT_EQ(h->control("bereitOrdner")->caption, c.target.substr(0, c.target.size() - 1));
+    EXPECT_EQ(h->started, std::vector<std::string>{c.target + "ratefix||" + c.target});
+  }
+}
+
+TEST_F(SetupScript, RejectedTargetFolderKeepsThePageOpen) {
+  struct Case {
+    const char* what;
+    std::string typed;
+    std::string message;  // part of the first message
+  };
+  const std::vector<Case> cases = {
+      {"empty", "", "Bitte geben Sie einen Zielordner an."},
+      {"drive letter", "C:\\Spiele\\Ratefix", "ohne Laufwerksbuchstaben"},
+      {"network share", "\\\\server\\spiele", "ohne Laufwerksbuchstaben"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto h = host(kWelcome + kLicence +
+                  std::vector<UserAction>{type("ordner", "ordnerEdit", c.typed), click("ordner", "ordnerWeiter"),
+                                          type("ordner", "ordnerEdit", "/srv/ratefix")} +
+                  kFolder + kReady + kFinish);
+    ASSERT_TRUE(h->run());
+    ASSERT_FALSE(h->messages.shown.empty());
+    EXPECT_NE(h->messages.shown[0].text.find(c.message), std::string::npos) << h->messages.shown[0].text;
+    EXPECT_EQ(std::count(h->modalForms.begin(), h->modalForms.end(), "ordner"), 1);
+    EXPECT_EQ(h->installed.count("/srv/ratefix\\ratefix"), 1u);
+  }
+}
+
+TEST_F(SetupScript, ExistingTargetFolderIsUsedOnlyAfterAsking) {
+  auto h = host(kWelcome + kLicence + kFolder + kFolder + kReady + kFinish);
+  h->existingFolders = {"/opt/Ratefix"};
+  h->messages.answers = {MsgResult::No, MsgResult::Yes};
+  ASSERT_TRUE(h->run());
+  ASSERT_EQ(h->messages.shown.size(), 2u);
+  for (const auto& m : h->messages.shown) {
+    EXPECT_EQ(m.caption, "Frage");
+    EXPECT_NE(m.text.find("existiert bereits"), std::string::npos);
+  }
+  EXPECT_EQ(std::count(h->modalForms.begin(), h->modalForms.end(), "ordner"), 1);
+  EXPECT_EQ(h->installed.size(), 4u);
+}
+
+TEST_F(SetupScript, FileMissingFromThePackageIsReportedInsteadOfFinishing) {
+  auto files = gameFiles();
+  files.erase(files.begin());  // no catalogue
+  auto h = host(kWelcome + kLicence + kFolder + kReady, files);
+  ASSERT_TRUE(h->run());
+  EXPECT_EQ(h->installed.size(), 3u);
+  EXPECT_EQ(h->installed.count(std::string(kTarget) + "lumo-produkte.pdf"), 0u);
+  auto texts = h->messageTexts();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0], "Die Datei lumo-produkte.pdf fehlt im Setup-Paket.");
+  EXPECT_NE(texts[1].find("nicht vollst\xE4ndig installiert"), std::string::npos);
+  EXPECT_EQ(std::count(h->modalForms.begin(), h->modalForms.end(), "fertig"), 0);
+  EXPECT_TRUE(h->started.empty());
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+#pragma once
+// A fresh quiz editor per test, with scripted file dialogs, recorded message boxes and a
+// temporary folder for question files.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTest>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/message_recorder.h"
+#include "platform/core/text.h"
+#include "platform/qt/qt_text.h"
+#include "ratefix/editor/editr.h"
+#include "ratefix/questions/coding.h"
+#include "ratefix/questions/question_file.h"
+#include "tests/platform/qt/qt_test_app.h"
+#include "tests/ratefix/questions/temp_folder.h"
+
+// The application object must exist before the recorder takes over the message boxes.
+struct TestAppFirst {
+  TestAppFirst() { testApp(); }
+};
+
+inline std::string w(const char* utf8) { return platform::utf8ToWin1252(utf8); }
+inline QString q(const char* utf8) { return QString::fromUtf8(utf8); }
+
+class EditorTest : public ::testing::Test, private TestAppFirst {
+ protected:
+  void SetUp() override {
+    ratefix::InitCoding(ratefix::kProgramKey);
+    editor = std::make_unique<Tformquizedit>();
+    editor->FileDialogs.Open = [this](const std::string& folder) {
+      openFolders.push_back(folder);
+      return openAnswer;
+    };
+    editor->FileDialogs.Save = [this] { return saveAnswer; };
+  }
+
+  // A question file in the temporary folder with `n` questions "Frage k", "Richtig k", ...
+  std::string writeFile(const std::string& name, int n, const std::string& author = "Autorin",
+                        bool maker = false) {
+    std::vector<ratefix::TQuizFrage> records;
+    for (int k = 1; k <= n; ++k) {
+      std::string s = std::to_string(k);
+      records.push_back({"Frage " + s, "Richtig " + s, "Falsch1 " + s, "Falsch2 " + s});
+    }
+    std::string path = folder.file(name);
+    ratefix::SaveQuestionFile(path, records, author, maker);
+    return path;
+  }
+
+  void load(const std::string& path) {
+    openAnswer = path;
+    editor->Quizfragenladen1Click();
+  }
+  void saveTo(const std::string& path) {
+    saveAnswer = path;
+    editor->Quizfragenspeichern1Click();
+  }
+  ratefix::QuestionFileContent reread(const std::string& path) {
+    auto content = ratefix::LoadQuestionFile(path);
+    EXPECT_TRUE(content.has_value());
+    return content.value_or(ratefix::QuestionFileContent{});
+  }
+
+  static void type(QLineEdit* edit, const char* text) { QTest::keyClicks(edit, QString::fromUtf8(text)); }
+  // What the user types into the navigator, replacing its text.
+  void typeNumber(const char* digits) {
+    editor->SpinEdit1->selectAll();
+    QTest::keyClicks(editor->SpinEdit1, digits);
+  }
+  void leaveNavigator() {
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(editor->SpinEdit1, &out);
+  }
+  void navigate(int v) { editor->SpinEdit1->setValue(v); }
+
+  std::vector<std::string> editTexts() const {
+    std::vector<std::string> out;
+    for (QLineEdit* e : {editor->Edit1, editor->Edit2, editor->Edit3, editor->Edit4})
+      out.push_back(platform::fromQString(e->text()));
+    return out;
+  }
+  bool storeCommandsEnabled() const {
+    return editor->LMButton1->isEnabled() && editor->LMButton2->isEnabled() &&
+           editor->AlsneueFrageanhngen1->isEnabled() && editor->AktuelleFrageberschreiben1->isEnabled();
+  }
+  bool storeCommandsDisabled() const {
+    return !editor->LMButton1->isEnabled() && !editor->LMButton2->isEnabled() &&
+           !editor->AlsneueFrageanhngen1->isEnabled() && !editor->AktuelleFrageberschreiben1->isEnabled();
+  }
+
+  platform::MessageRecorder boxes;
+  TempFolder folder;
+  std::unique_ptr<Tformquizedit> editor;
+  std::optional<std::string> openAnswer, saveAnswer;
+  std::vector<std::string> openFolders;
+};

@@ -1,0 +1,104 @@
+#include "ratefix/game/help.h"
+
+#include <QTextDocument>
+
+#include "platform/qt/qt_text.h"
+#include "platform/qt/shell.h"
+#include "ratefix/game/help_window.h"
+#include "tests/ratefix/game/windows_fixture.h"
+
+namespace ratefix::testing {
+namespace {
+
+const char* kNoLibrary =
+    "Die Komponente, die die Anzeige der Html-Hilfe steuert,\r"
+    "konnte auf Ihrem System nicht gefunden werden.\r"
+    "Verwenden Sie stattdessen die konventionelle Windows-Hilfe f\xFCr dieses Lumo-Software-Programm (*.hlp)";
+const char* kNoFunction = "Funktion HtmlHelp() konnte nicht gefunden werden.";
+
+class Help : public WindowTest {
+ protected:
+  Help() {
+    if (THelpWindow* w = helpWindow()) w->hide();
+  }
+  ~Help() override { setHelpSource(previous); }
+  void use(HelpSource s) { previous = setHelpSource(std::move(s)); }
+  bool windowShown() const { return helpWindow() && helpWindow()->isVisible(); }
+
+  HelpSource previous;
+};
+
+TEST_F(Help, AMissingLibraryOrFunctionIsReportedAndNoHelpOpens) {
+  struct Case {
+    const char* library;
+    const char* function;
+    const char* message;
+  };
+  for (Case c : {Case{"libratefix-no-such-help.so", "chm_open", kNoLibrary},
+                 Case{"libm.so.6", "chm_open", kNoFunction},
+                 Case{"libchm.so.1", "chm_open_missing", kNoFunction}}) {
+    boxes.shown.clear();
+    use({c.library, c.function, "/nowhere/ratefix.chm"});
+    ShowHelp("hauptue");
+    ASSERT_EQ(boxes.shown.size(), 1u) << c.library;
+    EXPECT_EQ(boxes.shown[0].text, c.message) << c.library;
+    EXPECT_EQ(boxes.shown[0].caption, "") << c.library;
+    EXPECT_EQ(boxes.shown[0].buttons, platform::MsgButtons::Ok);
+    EXPECT_FALSE(windowShown()) << c.library;
+  }
+}
+
+TEST_F(Help, AMissingHelpFileIsReported) {
+  use({"libchm.so.1", "chm_open", (hives.root() / "fehlt.chm").string()});
+  ShowHelp("hauptue");
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_NE(boxes.shown[0].text.find("fehlt.chm"), std::string::npos);
+  EXPECT_EQ(boxes.shown[0].icon, platform::MsgIcon::Error);
+  EXPECT_FALSE(windowShown());
+}
+
+#ifdef LMS_HELP_FIXTURE
+TEST_F(Help, ATopicOpensWithItsPicturesAndLinksInsideTheHelpFile) {
+  use({"libchm.so.1", "chm_open", LMS_HELP_FIXTURE});
+  ShowHelp("hauptue");
+  ASSERT_TRUE(boxes.shown.empty()) << boxes.shown[0].text;
+  ASSERT_TRUE(windowShown());
+  THelpWindow& w = *helpWindow();
+  EXPECT_EQ(w.documentTitle(), "Hauptthema");
+
+  QVariant picture = w.loadResource(QTextDocument::ImageResource, QUrl("punkt.xpm"));
+  QImage image;
+  ASSERT_TRUE(image.loadFromData(picture.toByteArray()));
+  EXPECT_EQ(image.size(), QSize(4, 3));
+  EXPECT_EQ(image.pixelColor(0, 0), QColor(255, 0, 0));
+
+  emit w.anchorClicked(QUrl("unterseite/zweite.html"));
+  EXPECT_TRUE(w.toPlainText().contains(QString::fromUtf8("Zweite Seite für Übungen"))) << w.toPlainText().toStdString();
+  emit w.anchorClicked(QUrl("../hauptue.html"));
+  EXPECT_EQ(w.documentTitle(), "Hauptthema");
+}
+
+TEST_F(Help, AMissingTopicIsReportedAndWebLinksGoToTheBrowser) {
+  use({"libchm.so.1", "chm_open", LMS_HELP_FIXTURE});
+  ShowHelp("gibtsnicht");
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_NE(boxes.shown[0].text.find("gibtsnicht"), std::string::npos);
+  EXPECT_FALSE(windowShown());
+
+  ShowHelp("hauptue");
+  ASSERT_TRUE(windowShown());
+  QStringList opened;
+  platform::ProcessStarter old = platform::setProcessStarter([&](const QString& program, const QStringList& args,
+                                                                 const QString&) {
+    opened << program << args;
+    return true;
+  });
+  emit helpWindow()->anchorClicked(QUrl("https://www.lumo-software.example/neu"));
+  platform::setProcessStarter(old);
+  EXPECT_EQ(opened, (QStringList{"xdg-open", "https://www.lumo-software.example/neu"}));
+  EXPECT_EQ(helpWindow()->documentTitle(), "Hauptthema");
+}
+#endif
+
+}  // namespace
+}  // namespace ratefix::testing

@@ -1,0 +1,267 @@
+#include "ratefix/game/Unit1.h"
+
+#include <QTest>
+#include <fstream>
+#include <QTimer>
+#ifdef LMS_HAVE_QPA
+#include <qpa/qwindowsysteminterface.h>
+#endif
+
+#include "platform/qt/shell.h"
+#include "ratefix/game/neuspiel.h"
+#include "ratefix/game/settings_store.h"
+#include "ratefix/game/sounds.h"
+#include "tests/ratefix/game/windows_fixture.h"
+
+namespace ratefix::testing {
+namespace {
+
+using platform::MsgButtons;
+using platform::MsgIcon;
+using platform::MsgResult;
+
+class MainWindow : public WindowTest {
+ protected:
+  // A game needs no sounds and no blinking in these tests; they only cost time.
+  void quietGame() {
+    WriteSetting("sounds", "Nein");
+    WriteSetting("richtigeant", "Nein");
+  }
+  void useQuestions(Tform_main& w, int count) {
+    w.Dateiliste() = FileList{};
+    w.Dateiliste()[0] = {true, questionFile(count)};
+  }
+  QPoint inBand(Tform_main& w, int slot) {
+    const AnswerBand& b = w.display->Band(slot);
+    return {40, (b.top + b.bottom) / 2};
+  }
+};
+
+TEST_F(MainWindow, FirstStartHasBothOptionsOnAndTheDefaultFileList) {
+  Tform_main w;
+  EXPECT_TRUE(w.SoundsEnabled());
+  EXPECT_TRUE(SoundOption());
+  EXPECT_TRUE(w.ShowRightAnswer());
+  EXPECT_EQ(w.Dateiliste(), DefaultFileList());
+  EXPECT_EQ(w.windowTitle(), "Ratefix");
+  EXPECT_EQ(w.centralWidget()->size(), QSize(795, 380));
+}
+
+TEST_F(MainWindow, OnlyAnExactNeinSwitchesAnOptionOff) {
+  struct Case {
+    const char* stored;
+    bool on;
+  };
+  for (Case c : {Case{"Nein", false}, Case{"nein", true}, Case{"NEIN", true}, Case{"Nein ", true},
+                 Case{"Ja", true}, Case{"", true}}) {
+    WriteSetting("sounds", c.stored);
+    WriteSetting("richtigeant", c.stored);
+    Tform_main w;
+    EXPECT_EQ(w.SoundsEnabled(), c.on) << c.stored;
+    EXPECT_EQ(SoundOption(), c.on) << c.stored;
+    EXPECT_EQ(w.ShowRightAnswer(), c.on) << c.stored;
+  }
+}
+
+TEST_F(MainWindow, TheSoundMenuEntryIsTheSoundOption) {
+  Tform_main w;
+  w.Soundsabspielen1->trigger();
+  EXPECT_FALSE(SoundOption());
+  w.Soundsabspielen1->trigger();
+  EXPECT_TRUE(SoundOption());
+}
+
+TEST_F(MainWindow, ClosingStoresOptionsAndNamesForTheNextStart) {
+  {
+    Tform_main w;
+    auto* dialog = new Tfneuspiel(w.Image2, {}, &w);
+    w.setDialogs(dialog, nullptr, nullptr);
+    w.Soundsabspielen1->trigger();
+    dialog->setName(1, "Anna");
+    dialog->setName(2, "");
+    dialog->setName(3, "J\xFCrgen");
+    w.show();
+    EXPECT_TRUE(w.close());
+  }
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_EQ(ReadSetting("sounds"), "Nein");
+  EXPECT_EQ(ReadSetting("richtigeant"), "Ja");
+  EXPECT_EQ(ReadSetting("firstgame"), "No");
+  EXPECT_EQ(ReadSetting("spieler1"), "Anna");
+  EXPECT_EQ(ReadSetting("spieler2"), "");
+  EXPECT_EQ(ReadSetting("spieler3"), "J\xFCrgen");
+  EXPECT_EQ(ReadSetting("spieler4"), "");
+
+  Tform_main next;
+  EXPECT_FALSE(next.SoundsEnabled());
+  EXPECT_TRUE(next.ShowRightAnswer());
+  Tfneuspiel dialog(next.Image2, {});
+  EXPECT_EQ(dialog.Name(1), "Anna");
+  EXPECT_EQ(dialog.Name(3), "J\xFCrgen");
+}
+
+TEST_F(MainWindow, ClosingDuringAGameAsksAndNoKeepsTheWindowOpen) {
+  quietGame();
+  Tform_main w;
+  useQuestions(w, 3);
+  w.show();
+  ASSERT_TRUE(w.game().StartGame("Anna", "", "", ""));
+
+  boxes.answers = {MsgResult::No};
+  EXPECT_FALSE(w.close());
+  EXPECT_TRUE(w.isVisible());
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, "Es l\xE4uft noch ein Spiel!\rWollen Sie Ratefix wirklich beenden?");
+  EXPECT_EQ(boxes.shown[0].caption, "Sicherheitsabfrage");
+  EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Question);
+  EXPECT_EQ(boxes.shown[0].buttons, MsgButtons::YesNo);
+  EXPECT_EQ(ReadSetting("firstgame"), "");  // nothing stored while the window stays
+
+  boxes.answers = {MsgResult::Yes};
+  EXPECT_TRUE(w.close());
+  EXPECT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(ReadSetting("firstgame"), "No");
+}
+
+TEST_F(MainWindow, ClosingWithoutARunningGameDoesNotAsk) {
+  Tform_main w;
+  w.show();
+  EXPECT_TRUE(w.close());
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(MainWindow, ARefusedSettingsWriteIsReportedAndTheWindowStillCloses) {
+  // The hive folder is a file: every write fails.
+  Tform_main w;
+  std::filesystem::remove_all(hives.root() / "user");
+  { std::ofstream(hives.root() / "user") << "x"; }
+  w.show();
+  EXPECT_TRUE(w.close());
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Error);
+}
+
+TEST_F(MainWindow, ATurnShowsPlayerAndQuestionAndARightAnswerMovesTheToken) {
+  quietGame();
+  Tform_main w;
+  useQuestions(w, 4);
+  w.show();
+  ASSERT_TRUE(w.game().StartGame("Anna", "", "Carla", ""));
+  EXPECT_EQ(w.Panel2->Caption(), "Anna");
+  EXPECT_EQ(w.Image3->Picture().image, w.sp[0]->Picture().image);
+  EXPECT_EQ(w.Panel3->Caption(), "");
+  EXPECT_FALSE(w.display->Picture().isNull());
+
+  QPoint right = inBand(w, w.game().RichtigeStelle);
+  QTest::mousePress(w.display, Qt::LeftButton, {}, right);
+  QTest::mouseRelease(w.display, Qt::LeftButton, {}, right);
+
+  EXPECT_EQ(w.game().Spieler(1).Feld, 1);
+  EXPECT_EQ(QPoint(w.Image1->Token(1).x, w.Image1->Token(1).y), w.Image1->FieldTokenPosition(1));
+  // The next player's turn: Carla plays slot 2 of this game with the blue token.
+  EXPECT_EQ(w.Panel2->Caption(), "Carla");
+  EXPECT_EQ(w.Image3->Picture().image, w.sp[1]->Picture().image);
+}
+
+TEST_F(MainWindow, ResultBarTakesTextAndColour) {
+  Tform_main w;
+  w.ShowResult("Falsch!", ResultColour::Red);
+  EXPECT_EQ(w.Panel3->Caption(), "Falsch!");
+  EXPECT_EQ(w.Panel3->Color(), QColor(255, 0, 0));
+  EXPECT_EQ(w.Panel3->renderSurface().pixelColor(20, 20), QColor(255, 0, 0));
+  w.ShowResult("Richtig!", ResultColour::Lime);
+  EXPECT_EQ(w.Panel3->Color(), QColor(0, 255, 0));
+  w.ShowResult("", ResultColour::ButtonFace);
+  EXPECT_EQ(w.Panel3->Color(), QApplication::palette().color(QPalette::Button));
+}
+
+#ifdef LMS_HAVE_QPA
+TEST_F(MainWindow, WaitHoldsClicksBackUntilPendingInputIsHandled) {
+  quietGame();
+  Tform_main w;
+  useQuestions(w, 2);
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  ASSERT_TRUE(w.game().StartGame("Anna", "Bert", "", ""));
+
+  QWindow* window = w.windowHandle();
+  QPoint local = w.display->mapTo(&w, inBand(w, w.game().RichtigeStelle));
+  QPoint global = w.mapToGlobal(local);
+  using Async = QWindowSystemInterface::AsynchronousDelivery;
+  QWindowSystemInterface::handleMouseEvent<Async>(window, local, global, Qt::LeftButton, Qt::LeftButton,
+                                                  QEvent::MouseButtonPress);
+  QWindowSystemInterface::handleMouseEvent<Async>(window, local, global, Qt::NoButton, Qt::LeftButton,
+                                                  QEvent::MouseButtonRelease);
+  w.Wait(30);
+  EXPECT_EQ(w.game().Spieler(1).Feld, 0) << "a click went through during a wait";
+  EXPECT_EQ(w.game().AmZug, 1);
+  for (int i = 0; i < 20 && w.game().AmZug == 1; ++i) w.ProcessPendingInput();
+  EXPECT_EQ(w.game().Spieler(1).Feld, 1);
+  EXPECT_EQ(w.game().AmZug, 2);
+}
+#endif
+
+TEST_F(MainWindow, AWaitingSoundKeepsTheWindowAlive) {
+  Tform_main w;
+  w.show();
+  SoundWaiter installed = SetSoundWaiter({});
+  SetSoundWaiter(installed);
+  ASSERT_TRUE(installed);
+  bool timerRan = false;
+  QTimer::singleShot(0, &w, [&] { timerRan = true; });
+  int polls = 0;
+  installed([&] { return timerRan || ++polls > 200; });
+  EXPECT_TRUE(timerRan) << "the window's events stood still while the sound played";
+}
+
+TEST_F(MainWindow, F1OpensTheNewGameDialog) {
+  Tform_main w;
+  auto* dialog = new Tfneuspiel(w.Image2, {}, &w);
+  w.setDialogs(dialog, nullptr, nullptr);
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  bool opened = false;
+  QTimer::singleShot(0, dialog, [&] {
+    opened = dialog->isVisible();
+    dialog->reject();
+  });
+  QTest::keyClick(&w, Qt::Key_F1);
+  EXPECT_TRUE(opened);
+}
+
+TEST_F(MainWindow, TheQuizEditorEntryWorksOnlyWithAnEditor) {
+  Tform_main w;
+  EXPECT_FALSE(w.QuizEditor1->isEnabled());
+  EXPECT_FALSE(w.Float2->isEnabled());
+  int opened = 0;
+  w.setQuizEditor([&] { ++opened; });
+  w.QuizEditor1->trigger();
+  w.Float2->Click();
+  EXPECT_EQ(opened, 2);
+}
+
+TEST_F(MainWindow, ACatalogueThatCannotBeOpenedIsReported) {
+  int started = 0;
+  bool startWorks = false;  // the desktop cannot show it, whether or not the file is there
+  platform::ProcessStarter old =
+      platform::setProcessStarter([&](auto&&...) { return ++started, startWorks; });
+  Tform_main w;
+  w.Produktkatalog1->trigger();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text,
+            "Der Produktkatalog (lumo-produkte.pdf) konnte nicht gestartet werden.\r"
+            "Vermutlich befindet er sich nicht im Installationsordner dieses Programms.");
+  EXPECT_EQ(boxes.shown[0].caption, "Fehler");
+  EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Error);
+
+  startWorks = true;
+  int before = started;
+  w.Homepagebesuchen1->trigger();  // handed to the desktop, no message either way
+  EXPECT_EQ(started, before + 1);
+  EXPECT_EQ(boxes.shown.size(), 1u);
+  platform::setProcessStarter(old);
+}
+
+}  // namespace
+}  // namespace ratefix::testing
