@@ -14,9 +14,9 @@ string dateien[];  // ids of the embedded files to install, 1 to dateianzahl
 int dateianzahl;
 bool fehler;
 
-// A text that names ziel without its trailing backslash, for showing it.
+// A text that names ziel without its trailing separator, for showing it.
 string zielAnzeige() {
-  return replace(ziel + "|", "\|", "");
+  return replace(ziel + "|", trenner() + "|", "");
 }
 
 string jaNein(bool b) {
@@ -26,11 +26,24 @@ string jaNein(bool b) {
   return s;
 }
 
-// A folder path with exactly one backslash at its end.
-string mitTrenner(string pfad) {
+// The folder separator of the system: paths of the program folders show which one it uses.
+string trenner() {
   string s;
-  s = replace(pfad + "\", "/\", "\");
-  s = replace(s, "\\", "\");
+  s = "\";
+  if (replace(getProgramFilesDir(), "/", "") != getProgramFilesDir()) s = "/";
+  return s;
+}
+
+// A folder path with exactly one separator at its end.
+string mitTrenner(string pfad) {
+  string t;
+  string anderer;
+  string s;
+  t = trenner();
+  anderer = "/";
+  if (t == "/") anderer = "\";
+  s = replace(pfad + t, anderer, t);
+  s = replace(s, t + t, t);
   return s;
 }
 
@@ -104,9 +117,10 @@ void ordnerKlick(string sender) {
   string t;
   s = showFolderDialog();
   if (s != "") {
+    s = mitTrenner(s);
     t = s + "|";
-    if (replace(t, "Ratefix\|", "") == t) s = s + "Ratefix";
-    else s = replace(t, "\|", "");
+    if (replace(t, "Ratefix" + trenner() + "|", "") == t) s = s + "Ratefix";
+    else s = replace(t, trenner() + "|", "");
     setCaption("ordnerEdit", s);
   }
 }
@@ -170,7 +184,7 @@ void ordnerSeite() {
   createTextedit("ordnerEdit", FALSE, 146, 82, 246, 22, "ordner", "");
   createButton("ordnerWahl", 400, 81, 84, 24, "ordner", "Durchsuchen...", "ordnerKlick");
   programme = getProgramFilesDir();
-  if (programme != "") setCaption("ordnerEdit", programme + "\Ratefix");
+  if (programme != "") setCaption("ordnerEdit", mitTrenner(programme) + "Ratefix");
   absatz("ordnerLinks", "ordner", 130, 20, "Verknüpfungen zum Starten von Ratefix anlegen:");
   createCheckbox("ordnerStartmenue", 146, 154, 338, 20, "ordner", "im Startmenü", "");
   setChecked("ordnerStartmenue", TRUE);
@@ -232,8 +246,9 @@ void dateienKopieren() {
 }
 
 void verknuepfungenAnlegen() {
-  if (isChecked("ordnerStartmenue")) createLink(getStartmenuDir() + "\Ratefix\Ratefix.lnk", ziel + "ratefix");
-  if (isChecked("ordnerDesktop")) createLink(getDesktopDir() + "\Ratefix.lnk", ziel + "ratefix");
+  if (isChecked("ordnerStartmenue"))
+    createLink(mitTrenner(getStartmenuDir()) + "Ratefix" + trenner() + "Ratefix.lnk", ziel + "ratefix");
+  if (isChecked("ordnerDesktop")) createLink(mitTrenner(getDesktopDir()) + "Ratefix.lnk", ziel + "ratefix");
 }
 
 // The options the game reads at its start; the key is recorded for the uninstaller.

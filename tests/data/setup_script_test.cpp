@@ -10,7 +10,7 @@ namespace {
 using namespace setup_test;
 using platform::MsgResult;
 
-const char* const kTarget = "/opt\\Ratefix\\";
+const char* const kTarget = "/opt/Ratefix/";
 
 // Packed in another order than the script installs them, with contents of their own.
 std::vector<PackagedFile> gameFiles() {
@@ -61,24 +61,24 @@ TEST_F(SetupScript, InstallsEveryFileWithShortcutsSettingsAndRecord) {
   EXPECT_FALSE(h->control("kopie")->visible);
 
   EXPECT_EQ(h->links, (std::vector<std::pair<std::string, std::string>>{
-                          {"/home/spieler/.local/share/applications\\Ratefix\\Ratefix.lnk", "/opt\\Ratefix\\ratefix"},
-                          {"/home/spieler/Schreibtisch\\Ratefix.lnk", "/opt\\Ratefix\\ratefix"}}));
+                          {"/home/spieler/.local/share/applications/Ratefix/Ratefix.lnk", "/opt/Ratefix/ratefix"},
+                          {"/home/spieler/Schreibtisch/Ratefix.lnk", "/opt/Ratefix/ratefix"}}));
   const std::string key = "HKEY_CURRENT_USER\\Software\\Lumo-Software\\Ratefix\\Daten\\";
   EXPECT_EQ(h->registry, (std::map<std::string, std::string>{{key + "sounds", "Ja"}, {key + "richtigeant", "Ja"}}));
 
   // Saved after every change, so the record names all of them, itself first among the files.
-  EXPECT_EQ(h->savedRecordPath, "/opt\\Ratefix\\uninstall.dat");
+  EXPECT_EQ(h->savedRecordPath, "/opt/Ratefix/uninstall.dat");
   const auto& rec = h->savedRecord;
   auto files = std::find(rec.begin(), rec.end(), "[dateien]");
   ASSERT_NE(files, rec.end());
-  EXPECT_EQ(*(files + 1), "/opt\\Ratefix\\uninstall.dat");
+  EXPECT_EQ(*(files + 1), "/opt/Ratefix/uninstall.dat");
   for (const auto& [target, bytes] : expected) EXPECT_TRUE(contains(rec, target)) << target;
   for (const auto& [shortcut, target] : h->links) EXPECT_TRUE(contains(rec, shortcut)) << shortcut;
   EXPECT_TRUE(contains(rec, "HKEY_CURRENT_USER\\\\Software\\Lumo-Software\\Ratefix\\Daten"));
   EXPECT_TRUE(contains(rec, "[programm]"));
-  EXPECT_TRUE(contains(rec, "/opt\\Ratefix"));
+  EXPECT_TRUE(contains(rec, "/opt/Ratefix"));
 
-  EXPECT_EQ(h->started, std::vector<std::string>{"/opt\\Ratefix\\ratefix||/opt\\Ratefix\\"});
+  EXPECT_EQ(h->started, std::vector<std::string>{"/opt/Ratefix/ratefix||/opt/Ratefix/"});
   EXPECT_TRUE(h->messages.shown.empty()) << h->messages.shown.front().text;
 }
 
@@ -143,7 +143,7 @@ TEST_F(SetupScript, BackKeepsWhatThePageHeld) {
   ASSERT_TRUE(h->run());
   EXPECT_EQ(h->modalForms, (std::vector<std::string>{"willkommen", "lizenz", "ordner", "lizenz", "ordner", "bereit",
                                                      "ordner", "bereit", "fertig"}));
-  EXPECT_EQ(h->installed.count("/srv/spiele\\ratefix"), 1u);
+  EXPECT_EQ(h->installed.count("/srv/spiele/ratefix"), 1u);
 }
 
 TEST_F(SetupScript, TargetFolderFromDefaultBrowsingOrTyping) {
@@ -156,12 +156,12 @@ TEST_F(SetupScript, TargetFolderFromDefaultBrowsingOrTyping) {
   const std::vector<Case> cases = {
       {"default", {}, {}, kTarget},
       {"browsed parent gets a Ratefix folder", {click("ordner", "ordnerWahl")}, {"/home/spieler/Spiele\\"},
-       "/home/spieler/Spiele\\Ratefix\\"},
+       "/home/spieler/Spiele/Ratefix/"},
       {"browsed Ratefix folder is taken as it is", {click("ordner", "ordnerWahl")}, {"/home/spieler/Ratefix\\"},
-       "/home/spieler/Ratefix\\"},
+       "/home/spieler/Ratefix/"},
       {"browsing cancelled keeps the default", {click("ordner", "ordnerWahl")}, {""}, kTarget},
-      {"typed with a trailing slash", {type("ordner", "ordnerEdit", "/srv/spiele/")}, {}, "/srv/spiele\\"},
-      {"typed with doubled separators", {type("ordner", "ordnerEdit", "/srv\\\\spiele\\\\")}, {}, "/srv\\spiele\\"},
+      {"typed with a trailing slash", {type("ordner", "ordnerEdit", "/srv/spiele/")}, {}, "/srv/spiele/"},
+      {"typed with doubled separators", {type("ordner", "ordnerEdit", "/srv\\\\spiele\\\\")}, {}, "/srv/spiele/"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -196,7 +196,7 @@ TEST_F(SetupScript, RejectedTargetFolderKeepsThePageOpen) {
     ASSERT_FALSE(h->messages.shown.empty());
     EXPECT_NE(h->messages.shown[0].text.find(c.message), std::string::npos) << h->messages.shown[0].text;
     EXPECT_EQ(std::count(h->modalForms.begin(), h->modalForms.end(), "ordner"), 1);
-    EXPECT_EQ(h->installed.count("/srv/ratefix\\ratefix"), 1u);
+    EXPECT_EQ(h->installed.count("/srv/ratefix/ratefix"), 1u);
   }
 }
 
