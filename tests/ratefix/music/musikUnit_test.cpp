@@ -99,6 +99,14 @@ TEST_F(MelodyEditorTest, WindowAndControls) {
   EXPECT_EQ(editor->Label901->Caption(), " Musikfrage: Melodie...");
   EXPECT_EQ(editor->Label901->BgColor(), QColor(128, 128, 128));
   EXPECT_EQ(editor->Label901->Font().color, QColor(192, 192, 192));
+  EXPECT_EQ(editor->Label901->Font().height, -32);
+  EXPECT_EQ(editor->Label901->Style(), tstil::Bottom);
+  EXPECT_TRUE(editor->Label901->Aniniation());
+  // the strip fits its own width to the caption
+  EXPECT_EQ(editor->Label901->pos(), QPoint(0, 0));
+  EXPECT_EQ(editor->Label901->height(), 317);
+  EXPECT_TRUE(editor->Label1->font().bold());
+  EXPECT_FALSE(editor->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
   EXPECT_EQ(editor->Texturpanel1->geometry(), QRect(25, 0, 607, 317));
   EXPECT_EQ(editor->PaintBox1->geometry(), QRect(8, 8, 593, 217));
   EXPECT_EQ(editor->Label1->pos(), QPoint(8, 232));
@@ -118,7 +126,9 @@ TEST_F(MelodyEditorTest, WindowAndControls) {
     EXPECT_EQ(b.b->geometry(), b.place) << b.caption;
     EXPECT_EQ(b.b->Color(), b.colour) << b.caption;
     EXPECT_FALSE(b.b->Schatten());
+    EXPECT_FALSE(b.b->NewStyle());
     EXPECT_EQ(b.b->Font().height, -12);
+    EXPECT_EQ(b.b->Font().color, QColor(Qt::black));
   }
 }
 
