@@ -13,6 +13,8 @@ string ziel;       // target folder, ending in a backslash
 string dateien[];  // ids of the embedded files to install, 1 to dateianzahl
 int dateianzahl;
 bool fehler;
+string programmOrdner;   // the system's folder for programs, asked once
+bool programmOrdnerGefragt;
 
 // A text that names ziel without its trailing separator, for showing it.
 string zielAnzeige() {
@@ -26,11 +28,23 @@ string jaNein(bool b) {
   return s;
 }
 
-// The folder separator of the system: paths of the program folders show which one it uses.
+// The system's folder for programs, asked once: a system that cannot name it says so once,
+// not at every path built from it.
+string programmeOrdner() {
+  if (!programmOrdnerGefragt) {
+    programmOrdner = getProgramFilesDir();
+    programmOrdnerGefragt = TRUE;
+  }
+  return programmOrdner;
+}
+
+// The folder separator of the system: the path of the program folder shows which one it uses.
 string trenner() {
   string s;
+  string programme;
+  programme = programmeOrdner();
   s = "\";
-  if (replace(getProgramFilesDir(), "/", "") != getProgramFilesDir()) s = "/";
+  if (replace(programme, "/", "") != programme) s = "/";
   return s;
 }
 
@@ -183,7 +197,7 @@ void ordnerSeite() {
   absatz("ordnerText", "ordner", 42, 32, "Ratefix wird in diesen Ordner installiert. Mit Durchsuchen wählen Sie einen anderen.");
   createTextedit("ordnerEdit", FALSE, 146, 82, 246, 22, "ordner", "");
   createButton("ordnerWahl", 400, 81, 84, 24, "ordner", "Durchsuchen...", "ordnerKlick");
-  programme = getProgramFilesDir();
+  programme = programmeOrdner();
   if (programme != "") setCaption("ordnerEdit", mitTrenner(programme) + "Ratefix");
   absatz("ordnerLinks", "ordner", 130, 20, "Verknüpfungen zum Starten von Ratefix anlegen:");
   createCheckbox("ordnerStartmenue", 146, 154, 338, 20, "ordner", "im Startmenü", "");

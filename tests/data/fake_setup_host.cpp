@@ -8,6 +8,7 @@
 #include "installer/host/builtin_table.h"
 #include "installer/script/c_parser.h"
 #include "installer/script/c_scanner.h"
+#include "platform/core/message_box.h"
 
 namespace setup_test {
 
@@ -272,7 +273,9 @@ bool FakeSetupHost::runSystemBuiltin(const std::string& name, script::TScriptVar
   } else if (name == "extractFileDrive") {
     result = V::NewStringValue(drivePart(s("name")));
   } else if (name == "getProgramFilesDir") {
-    result = V::NewStringValue(programFilesDir);
+    if (programFilesDirFails)
+      platform::showMessage("Konnte Programm-Ordner nicht finden!", "Fehler", platform::MsgIcon::Error);
+    result = V::NewStringValue(programFilesDirFails ? "" : programFilesDir);
   } else if (name == "getStartmenuDir") {
     result = V::NewStringValue("/home/spieler/.local/share/applications");
   } else if (name == "getDesktopDir") {

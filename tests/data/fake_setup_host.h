@@ -57,6 +57,7 @@ class FakeSetupHost {
   std::deque<std::string> folderDialogAnswers;  // showFolderDialog results; empty: cancelled
   std::set<std::string> existingFolders;        // as the script names them, any separators
   std::string programFilesDir = "/opt";
+  bool programFilesDirFails = false;  // as the host whose registry cannot be read: a message, ""
   platform::MessageRecorder messages;
 
   // --- what the run did

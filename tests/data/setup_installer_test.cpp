@@ -50,6 +50,8 @@ class SetupInstaller : public ::testing::Test {
     fs::create_directories(dir_ / "home");
     ::setenv("HOME", (dir_ / "home").c_str(), 1);
     ::setenv("XDG_DATA_HOME", (dir_ / "home" / "share").c_str(), 1);
+    // The desktop folder is looked up in the config folder: the user's own must not be read.
+    ::setenv("XDG_CONFIG_HOME", (dir_ / "home" / "config").c_str(), 1);
     ::setenv("LMS_HKCU_DIR", (dir_ / "hkcu").c_str(), 1);
     ::setenv("LMS_HKLM_DIR", (dir_ / "hklm").c_str(), 1);
     platform::registry::writeString(platform::registry::Root::LocalMachine,
@@ -121,6 +123,7 @@ TEST_F(SetupInstaller, ClicksThroughEveryPageAndInstallsTheGame) {
   const fs::path target = dir_ / "programme" / "Ratefix";
   for (const auto& f : files) EXPECT_EQ(readAll(target / f.id), f.bytes) << f.id;
   EXPECT_TRUE(fs::exists(dir_ / "home" / "share" / "applications" / "Ratefix" / "Ratefix.desktop"));
+  EXPECT_TRUE(fs::exists(dir_ / "home" / "Desktop" / "Ratefix.desktop"));
   EXPECT_EQ(platform::registry::readString(platform::registry::Root::CurrentUser,
                                            "Software\\Lumo-Software\\Ratefix\\Daten", "sounds"),
             "Ja");

@@ -200,6 +200,17 @@ TEST_F(SetupScript, RejectedTargetFolderKeepsThePageOpen) {
   }
 }
 
+// Every path the script builds asks for the separator; the failure must be shown only once.
+TEST_F(SetupScript, ProgramFolderThatCannotBeFoundIsReportedOnce) {
+  auto h = host(kWelcome + kLicence + std::vector<UserAction>{type("ordner", "ordnerEdit", "/srv/ratefix")} + kFolder +
+                kReady + kFinish);
+  h->programFilesDirFails = true;
+  ASSERT_TRUE(h->run());
+  EXPECT_EQ(h->messageTexts(), std::vector<std::string>{"Konnte Programm-Ordner nicht finden!"});
+  EXPECT_EQ(h->installed.size(), 4u);
+  EXPECT_EQ(h->savedRecordPath, "\\srv\\ratefix\\uninstall.dat");  // the separator of an unknown system
+}
+
 TEST_F(SetupScript, ExistingTargetFolderIsUsedOnlyAfterAsking) {
   auto h = host(kWelcome + kLicence + kFolder + kFolder + kReady + kFinish);
   h->existingFolders = {"/opt/Ratefix"};

@@ -93,6 +93,15 @@ TEST_F(ScriptInstall, RootKeepsTheWholeInstallInsideIt) {
   EXPECT_NE(out.str().find("[Messagebox]\nOrdner: /srv/wahl\\\n"), std::string::npos) << out.str();
 }
 
+// A window script run headless: every page "closes" at once and "cancel?" is declined for ever.
+TEST_F(ScriptInstall, QuestionsAfterTheInputEndedStopTheRun) {
+  const std::string script =
+      "void main() { int n; n = 0; while (!askYesNo(\"Abbrechen?\")) { n++; } messageBox(inttostr(n)); }";
+  EXPECT_EQ(run(script, {}, "n\nn\n"), 1);
+  EXPECT_NE(err.str().find("Eingabe ist zu Ende"), std::string::npos) << err.str();
+  EXPECT_EQ(out.str().find("[Messagebox]"), std::string::npos);
+}
+
 TEST_F(ScriptInstall, UnreadablePackageStopsBeforeMain) {
   std::ofstream(dir_ / "kaputt.lmsp") << "kein Paket";
   EXPECT_EQ(run("void main() { messageBox(\"x\"); }", {true, (dir_ / "kaputt.lmsp").string()}), 1);

@@ -40,17 +40,25 @@ std::string forTerminal(const std::string& text) {
   return platform::win1252ToUtf8(t);
 }
 
+// Questions answered No once the input has ended, before the run is stopped: a script that asks
+// again until it hears Yes (a page shown again after "cancel?" is declined) would never end.
+constexpr int kAnswersAfterInputEnded = 100;
+
 // Sends every message box to a stream while alive; Yes/No questions are answered from `in`.
 class ConsoleBoxes {
  public:
   ConsoleBoxes(std::ostream& out, std::istream* in) {
-    previous_ = platform::setMessageBoxHandler([&out, in](const platform::MessageBoxRequest& r) {
+    previous_ = platform::setMessageBoxHandler([&out, in, this](const platform::MessageBoxRequest& r) {
       out << "[" << forTerminal(r.caption) << "]\n" << forTerminal(r.text) << "\n";
       if (r.buttons != platform::MsgButtons::YesNo && r.buttons != platform::MsgButtons::YesNoCancel)
         return platform::MsgResult::Ok;
       out << "(j/n)? " << std::flush;
       std::string answer;
-      if (!in || !std::getline(*in, answer)) answer.clear();
+      if (!in || !std::getline(*in, answer)) {
+        answer.clear();
+        if (in && ++unanswered_ > kAnswersAfterInputEnded)
+          throw platform::AppError("lmsp run: die Eingabe ist zu Ende, das Skript fragt aber weiter");
+      }
       out << "\n";
       char c = answer.empty() ? 'n' : char(answer[0] | 0x20);
       return c == 'j' || c == 'y' ? platform::MsgResult::Yes : platform::MsgResult::No;
@@ -62,6 +70,7 @@ class ConsoleBoxes {
 
  private:
   platform::MessageBoxHandler previous_;
+  int unanswered_ = 0;  // here: the handler is copied for every box
 };
 
 bool readScript(const std::string& path, std::string& text, std::ostream& err) {
