@@ -47,6 +47,8 @@ std::optional<QByteArray> ChmArchive::read(const std::string& path) const {
 
 THelpWindow::THelpWindow(QWidget* parent) : QTextBrowser(parent) {
   setWindowTitle(platform::toQString("Ratefix - Hilfe"));
+  // An open help window must not keep the game running once the main window has closed.
+  setAttribute(Qt::WA_QuitOnClose, false);
   resize(720, 540);
   setOpenLinks(false);
   connect(this, &QTextBrowser::anchorClicked, this, &THelpWindow::followLink);

@@ -74,6 +74,26 @@ TEST_F(NewGameDialog, AbbruchClosesWithoutStarting) {
   EXPECT_EQ(calls, 0);
 }
 
+TEST_F(NewGameDialog, EnterStartsAndEscapeCancels) {
+  struct Case {
+    Qt::Key key;
+    int starts;
+    QDialog::DialogCode result;
+  };
+  for (Case c : {Case{Qt::Key_Return, 1, QDialog::Accepted}, Case{Qt::Key_Escape, 0, QDialog::Rejected}}) {
+    int starts = 0;
+    Tfneuspiel d(&texture, [&](auto&&...) { return ++starts, true; });
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    d.s2->setFocus();
+    QTest::keyClick(d.s2, c.key);
+    EXPECT_EQ(starts, c.starts) << c.key;
+    EXPECT_FALSE(d.isVisible()) << c.key;
+    EXPECT_EQ(d.result(), c.result) << c.key;
+  }
+}
+
 TEST_F(NewGameDialog, AllFieldsEmptyShowsTheGamesMessageAndTheDialogStaysOpen) {
   WriteSetting("sounds", "Nein");
   Tform_main w;

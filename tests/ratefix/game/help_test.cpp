@@ -1,6 +1,8 @@
 #include "ratefix/game/help.h"
 
+#include <QApplication>
 #include <QTextDocument>
+#include <QTimer>
 
 #include "platform/qt/qt_text.h"
 #include "platform/qt/shell.h"
@@ -55,6 +57,19 @@ TEST_F(Help, AMissingHelpFileIsReported) {
   EXPECT_NE(boxes.shown[0].text.find("fehlt.chm"), std::string::npos);
   EXPECT_EQ(boxes.shown[0].icon, platform::MsgIcon::Error);
   EXPECT_FALSE(windowShown());
+}
+
+TEST_F(Help, AnOpenHelpWindowDoesNotKeepTheProgramRunning) {
+  THelpWindow help;
+  help.show();
+  QWidget mainWindow;
+  mainWindow.show();
+  bool ended = false;
+  QObject::connect(qApp, &QGuiApplication::lastWindowClosed, &mainWindow, [&] { ended = true; });
+  QTimer::singleShot(0, &mainWindow, [&] { mainWindow.close(); });
+  QTimer::singleShot(3000, &mainWindow, [] { QCoreApplication::exit(1); });  // only when it failed
+  EXPECT_EQ(QCoreApplication::exec(), 0);
+  EXPECT_TRUE(ended);
 }
 
 #ifdef LMS_HELP_FIXTURE

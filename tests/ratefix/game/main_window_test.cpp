@@ -1,5 +1,6 @@
 #include "ratefix/game/Unit1.h"
 
+#include <QMenuBar>
 #include <QTest>
 #include <fstream>
 #include <QTimer>
@@ -7,6 +8,7 @@
 #include <qpa/qwindowsysteminterface.h>
 #endif
 
+#include "platform/qt/qt_text.h"
 #include "platform/qt/shell.h"
 #include "ratefix/game/neuspiel.h"
 #include "ratefix/game/settings_store.h"
@@ -45,6 +47,93 @@ TEST_F(MainWindow, FirstStartHasBothOptionsOnAndTheDefaultFileList) {
   EXPECT_EQ(w.Dateiliste(), DefaultFileList());
   EXPECT_EQ(w.windowTitle(), "Ratefix");
   EXPECT_EQ(w.centralWidget()->size(), QSize(795, 380));
+}
+
+TEST_F(MainWindow, MenusHoldTheirEntriesInOrder) {
+  Tform_main w;
+  struct Entry {
+    QAction* action;
+    const char* text;  // Windows-1252
+  };
+  struct Menu {
+    QMenu* menu;
+    const char* title;
+    std::vector<Entry> entries;  // null action: a separator
+  };
+  const std::vector<Menu> menus = {
+      {w.Datei1, "&Datei", {{w.NeuesSpiel1, "&Neues Spiel"}, {nullptr, "-"}, {w.Beenden1, "&Beenden"}}},
+      {w.Extras1,
+       "&Extras",
+       {{w.Soundsabspielen1, "&Sounds abspielen"},
+        {w.RichtigeAntwortanzeigen1, "&Richtige Antwort anzeigen"},
+        {nullptr, "-"},
+        {w.QuizEditor1, "Quiz-&Editor"},
+        {w.VerwendeteFragen1, "Verwendete &Fragen"}}},
+      {w.Hilfe1,
+       "&Hilfe",
+       {{w.Hilfethemen1, "&Hilfethemen"},
+        {w.Produktkatalog1, "&Produktkatalog (PDF) ansehen..."},
+        {w.Homepagebesuchen1, "&Lumo-Software im Internet..."},
+        {nullptr, "-"},
+        {w.berRatefix1, "&\xDC" "ber Ratefix"}}},
+  };
+  QList<QAction*> bar = w.menuBar()->actions();
+  ASSERT_EQ(bar.size(), qsizetype(menus.size()));
+  for (size_t m = 0; m < menus.size(); ++m) {
+    const Menu& menu = menus[m];
+    EXPECT_EQ(bar[qsizetype(m)]->menu(), menu.menu);
+    EXPECT_EQ(menu.menu->title(), platform::toQString(menu.title));
+    QList<QAction*> actions = menu.menu->actions();
+    ASSERT_EQ(actions.size(), qsizetype(menu.entries.size())) << menu.title;
+    for (size_t i = 0; i < menu.entries.size(); ++i) {
+      const Entry& e = menu.entries[i];
+      QAction* a = actions[qsizetype(i)];
+      if (!e.action) {
+        EXPECT_TRUE(a->isSeparator()) << menu.title << " " << i;
+        continue;
+      }
+      EXPECT_EQ(a, e.action) << e.text;
+      EXPECT_EQ(a->text(), platform::toQString(e.text));
+      const bool option = a == w.Soundsabspielen1 || a == w.RichtigeAntwortanzeigen1;
+      EXPECT_EQ(a->isCheckable(), option) << e.text;
+      EXPECT_EQ(a->shortcut(), a == w.NeuesSpiel1 ? QKeySequence(Qt::Key_F1) : QKeySequence()) << e.text;
+    }
+  }
+  EXPECT_EQ(w.Homepagebesuchen1->objectName(), "Homepagebesuchen1");
+}
+
+TEST_F(MainWindow, LayoutPutsEachPartInItsPlace) {
+  Tform_main w;
+  struct Place {
+    QWidget* widget;
+    QRect geometry;  // in the parent's coordinates
+  };
+  for (Place p : {Place{w.Texturpanel1, {0, 0, 795, 41}}, Place{w.Texturpanel2, {345, 41, 450, 339}},
+                  Place{w.Panel2, {88, 64, 273, 41}}, Place{w.Image3, {8, 12, 16, 16}},
+                  Place{w.Panel3, {0, 120, 449, 44}}}) {
+    EXPECT_EQ(p.widget->geometry(), p.geometry) << p.widget->objectName().toStdString();
+  }
+  EXPECT_EQ(w.Image1->size(), QSize(345, 337));
+  EXPECT_EQ(w.Panel1->size(), QSize(345, 339));
+  EXPECT_EQ(w.display->size(), QSize(448, 177));
+  EXPECT_EQ(w.display->parentWidget(), w.Texturpanel2);
+  EXPECT_EQ(w.display->geometry().bottom() + 1, w.Texturpanel2->height() - 1);
+  EXPECT_EQ(w.Label1->pos(), QPoint(160, 40));
+  EXPECT_EQ(w.Label1->text(), "Wer ist am Zug?");
+  EXPECT_EQ(w.Panel2->Color(), QColor(255, 255, 255));
+
+  // The buttons size themselves from picture and caption, so only their places are fixed.
+  struct Button {
+    TFloat* button;
+    int x;
+    const char* caption;
+  };
+  for (Button b : {Button{w.Float1, 0, "Neues Spiel"}, Button{w.Float2, 80, "Quizeditor"},
+                   Button{w.Float3, 680, "Hilfe"}, Button{w.Float4, 736, "Beenden"}}) {
+    EXPECT_EQ(b.button->parentWidget(), w.Texturpanel1);
+    EXPECT_EQ(b.button->x(), b.x) << b.caption;
+    EXPECT_EQ(b.button->Caption1(), b.caption);
+  }
 }
 
 TEST_F(MainWindow, OnlyAnExactNeinSwitchesAnOptionOff) {
