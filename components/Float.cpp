@@ -65,13 +65,21 @@ void TFloat::Click() {
   if (isEnabled() && OnClick) OnClick(this);
 }
 
+namespace {
+// An empty caption line takes no room: a button with one caption line sizes itself from the icon
+// and that line alone.
+int lineHeight(const Canvas& c, const std::string& caption) {
+  return caption.empty() ? 0 : c.textHeight(caption);
+}
+}  // namespace
+
 QSize TFloat::contentSize() const {
   QImage probe(1, 1, QImage::Format_RGB32);
   Canvas c(probe);
   c.font = font_;
   int w = std::max(c.textWidth(caption1_), c.textWidth(caption2_));
   w = std::max(w, bitmap_.width());
-  return {w + 12, bitmap_.height() + c.textHeight(caption1_) + c.textHeight(caption2_) + 10};
+  return {w + 12, bitmap_.height() + lineHeight(c, caption1_) + lineHeight(c, caption2_) + 10};
 }
 
 QImage TFloat::renderSurface() {
@@ -92,7 +100,7 @@ QImage TFloat::renderSurface() {
   }
   c.font = font_;
   c.backgroundMode = platform::BackgroundMode::Transparent;
-  const int h1 = c.textHeight(caption1_), h2 = c.textHeight(caption2_);
+  const int h1 = lineHeight(c, caption1_), h2 = lineHeight(c, caption2_);
   c.textOut(W / 2 + b - c.textWidth(caption1_) / 2, H + b - h1 - h2 - 4, caption1_);
   c.textOut(W / 2 + b - c.textWidth(caption2_) / 2, H + b - h2 - 4, caption2_);
 

@@ -43,10 +43,14 @@ TEST_F(FloatTest, SizesItselfFromIconAndCaptions) {
   c.font = f->Font();
   const int tw = c.textWidth("Neues Spiel"), th = c.textHeight("x");
   f->renderSurface();
-  EXPECT_EQ(f->size(), QSize(std::max(tw, 24) + 12, 24 + th + th + 10));
-  f->setCaption1("");
+  EXPECT_EQ(f->size(), QSize(std::max(tw, 24) + 12, 24 + th + 10)) << "an empty Caption2 takes no room";
+  f->setCaption2("Spiel");
   f->renderSurface();
-  EXPECT_EQ(f->width(), 24 + 12) << "the icon is wider than no text";
+  EXPECT_EQ(f->height(), 24 + th + th + 10);
+  f->setCaption1("");
+  f->setCaption2("");
+  f->renderSurface();
+  EXPECT_EQ(f->size(), QSize(24 + 12, 24 + 10)) << "the icon is wider than no text";
 }
 
 TEST_F(FloatTest, WhiteIsTransparent) {
