@@ -10,6 +10,7 @@
 #include "platform/qt/qt_text.h"
 #include "ratefix/editor/centre_window.h"
 #include "ratefix/editor/editor_texts.h"
+#include "ratefix/editor/single_line.h"
 #include "ratefix/editor/toolbar_pictures.h"
 #include "ratefix/music/melody.h"
 #include "ratefix/music/tone_synth.h"
@@ -213,6 +214,7 @@ void Tformquizedit::buildEditingArea() {
     auto* e = new QLineEdit(p);
     e->setObjectName(f.editName);
     e->setGeometry(24, f.y, 433, 21);
+    ratefix::KeepSingleLine(e);
     connect(e, &QLineEdit::textChanged, this, [this] { EditChange(); });
     *f.edit = e;
     *f.label = label(p, f.labelName, 24, f.y + 24, f.caption, true);

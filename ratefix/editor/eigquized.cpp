@@ -2,6 +2,7 @@
 
 #include "platform/qt/qt_text.h"
 #include "ratefix/editor/centre_window.h"
+#include "ratefix/editor/single_line.h"
 
 namespace {
 constexpr int StripWidth = 22;
@@ -31,6 +32,7 @@ Tquizediteigen::Tquizediteigen(QWidget* parent) : QDialog(parent) {
   Edit1 = new QLineEdit(Texturpanel1);
   Edit1->setObjectName("Edit1");
   Edit1->setGeometry(16, 64, 161, 21);
+  ratefix::KeepSingleLine(Edit1);
 
   Label1 = new QLabel(platform::toQString("Autor dieser Quizdatei"), Texturpanel1);
   Label1->setObjectName("Label1");

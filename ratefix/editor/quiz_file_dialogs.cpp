@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
@@ -17,6 +18,8 @@ namespace {
 const char* const kFilter = "Quizdateien *.lmq (*.lmq)";
 const char* const kExtension = "lmq";
 const char* const kReadOnlyText = "\rDiese Datei ist schreibgesch\xFCtzt.\rVerwenden Sie einen anderen Dateinamen.";
+const char* const kNoFolderText =
+    "\rDer Pfad existiert nicht.\r\xDC" "berpr\xFC" "fen Sie, ob der richtige Pfad angegeben wurde.";
 
 bool writableIfPresent(const QString& path) {
   QFileInfo info(path);
@@ -41,14 +44,18 @@ TQuizFileDialogs QtQuizFileDialogs(QWidget* parent) {
     QFileDialog dialog(owner, platform::toQString("Speichern unter"), QString(), kFilter);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);  // the folder must exist: the dialog takes no new ones
+    dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(kExtension);
     for (;;) {
       if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
       QString chosen = dialog.selectedFiles().first();
-      if (writableIfPresent(chosen)) return platform::fromQString(chosen);
-      platform::showMessage(platform::fromQString(QFileInfo(chosen).fileName()) + kReadOnlyText,
-                            platform::fromQString(dialog.windowTitle()), platform::MsgIcon::Warning);
+      // Qt's dialog lets a name in a folder that does not exist through; that would only fail
+      // later, when writing.
+      const bool folderExists = QFileInfo(chosen).absoluteDir().exists();
+      if (folderExists && writableIfPresent(chosen)) return platform::fromQString(chosen);
+      const std::string refusal = folderExists ? platform::fromQString(QFileInfo(chosen).fileName()) + kReadOnlyText
+                                               : platform::fromQString(chosen) + kNoFolderText;
+      platform::showMessage(refusal, platform::fromQString(dialog.windowTitle()), platform::MsgIcon::Warning);
     }
   };
   return d;

@@ -349,6 +349,23 @@ TEST_F(EditorTest, AFailedSaveRaisesAndKeepsTheFileName) {
   EXPECT_EQ(editor->windowTitle(), q("Ratefix - Editor für Fragen    [drei.lmq]"));
 }
 
+// A pasted text with line breaks must not split a question over several lines of the file.
+TEST_F(EditorTest, PastedLineBreaksBecomeBlanksSoTheSavedFileStaysReadable) {
+  load(writeFile("drei.lmq", 3));
+  navigate(2);
+  for (QLineEdit* e : {editor->Edit1, editor->Edit2, editor->Edit3, editor->Edit4}) {
+    e->setCursorPosition(2);  // into the middle of the old text
+    e->insert(q("-A\r\nB\nC\r-"));
+  }
+  editor->LMButton2->Click();
+  std::string out = folder.file("umbruch.lmq");
+  saveTo(out);
+  auto saved = reread(out);
+  ASSERT_EQ(saved.records.size(), 3u);
+  EXPECT_EQ(saved.records[1], (TQuizFrage{"Fr-A B C -age 2", "Ri-A B C -chtig 2", "Fa-A B C -lsch1 2", "Fa-A B C -lsch2 2"}));
+  EXPECT_EQ(saved.records[2].Frage, "Frage 3");
+}
+
 // --- Help and back ---
 
 TEST_F(EditorTest, HelpOpensTheEditorTopicFromMenuAndToolbar) {

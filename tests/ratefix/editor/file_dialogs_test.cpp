@@ -56,4 +56,20 @@ TEST_F(FileDialogsTest, SaveAddsTheExtensionAndCancelGivesNothing) {
   EXPECT_EQ(dialogs.Save(), std::nullopt);
 }
 
+// A name in a folder that does not exist is refused with a message and the dialog comes back.
+TEST_F(FileDialogsTest, SaveRefusesAFolderThatDoesNotExist) {
+  whenDialogShows([&](QFileDialog* d) {
+    d->setDirectory(QString::fromStdString(folder.path().string()));
+    d->selectFile("gibtsnicht/neu.lmq");
+    static_cast<QDialog*>(d)->accept();
+    EXPECT_FALSE(d->isVisible()) << "the dialog kept the name itself";
+    whenDialogShows([](QFileDialog* again) { again->reject(); });
+  });
+  EXPECT_EQ(dialogs.Save(), std::nullopt);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, platform::fromQString(QString::fromStdString(folder.file("gibtsnicht/neu.lmq"))) +
+                                     w("\rDer Pfad existiert nicht.\rÜberprüfen Sie, ob der richtige Pfad angegeben wurde."));
+  EXPECT_EQ(boxes.shown[0].icon, platform::MsgIcon::Warning);
+}
+
 }  // namespace

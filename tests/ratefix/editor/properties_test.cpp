@@ -92,6 +92,17 @@ TEST_F(PropertiesTest, SavedFileCarriesTheAuthorWithUmlauts) {
   EXPECT_EQ(reread(out).Autor, w("Jörg Müßig"));
 }
 
+TEST_F(PropertiesTest, APastedLineBreakBecomesABlankInTheAuthor) {
+  openProperties([&] {
+    replaceAuthor("Erste Zeile\r\nzweite");
+    dialog->LMButton1->Click();
+  });
+  EXPECT_EQ(editor->Autor(), "Erste Zeile zweite");
+  std::string out = folder.file("autor.lmq");
+  saveTo(out);
+  EXPECT_EQ(reread(out).Autor, "Erste Zeile zweite");
+}
+
 TEST(PropertiesOwnDialogTest, EditorMakesItsOwnDialogWhenNoneIsGiven) {
   testApp();
   Tformquizedit editor;
