@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <system_error>
 #include <vector>
 
@@ -121,7 +122,8 @@ QImage ordnerBild() {
 void TLMOrdnerDialog::refresh(Window& w) {
   std::string folder = currentFolder();
   w.list->clear();
-  fs::path here = fs::current_path();
+  std::error_code hereError;  // the current folder may have been removed meanwhile
+  fs::path here = fs::current_path(hereError);
   // The open folders from the root down, then the sub-folders, as the framework's list shows.
   std::vector<fs::path> ancestors;
   for (fs::path p = here; !p.empty(); p = p.parent_path()) {
@@ -167,7 +169,8 @@ void TLMOrdnerDialog::setFolder(Window& w, const std::string& folder) {
 
 bool TLMOrdnerDialog::Execute() {
   Window w;
-  w.dialog = toolWindow(400, 300, Title);
+  std::unique_ptr<QDialog> window(toolWindow(400, 300, Title));
+  w.dialog = window.get();
   QDialog* d = w.dialog;
   const int cw = d->width(), ch = d->height();
 
@@ -240,12 +243,12 @@ bool TLMOrdnerDialog::Execute() {
   if (QScreen* s = d->screen()) d->move(s->geometry().center() - QPoint(cw / 2, ch / 2));
   d->exec();
   if (w.confirmed) Directory = platform::fromQString(w.current->text());
-  delete d;
   return w.confirmed;
 }
 
 void TLMOrdnerDialog::newFolder(Window& w) {
-  QDialog* d = toolWindow(320, 110, "Einen neuen Ordner erstellen...");
+  std::unique_ptr<QDialog> window(toolWindow(320, 110, "Einen neuen Ordner erstellen..."));
+  QDialog* d = window.get();
   const int cw = d->width(), ch = d->height();
   auto* edit = new QLineEdit(platform::toQString("Neuer Ordner"), d);
   edit->setObjectName("NewFolderName");
@@ -267,7 +270,7 @@ void TLMOrdnerDialog::newFolder(Window& w) {
   if (QScreen* s = d->screen()) d->move(s->geometry().center() - QPoint(cw / 2, ch / 2));
   d->exec();
   std::string path = platform::fromQString(w.current->text()) + platform::fromQString(edit->text());
-  delete d;
+  window.reset();
   if (!confirmed) return;
   bool made = false;
   try {

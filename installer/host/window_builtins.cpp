@@ -27,6 +27,7 @@ namespace installer {
 const char* const kInvalidCast = "Ung\xFCltige Typumwandlung";
 const char* const kVisibleWindowModal = "Aus einem sichtbaren Fenster kann kein modales gemacht werden";
 const char* const kListIndexError = "Listenindex \xFC" "berschreitet das Maximum (-1)";
+const char* const kOwnParent = "Ein Steuerelement kann nicht sein eigenes \xFC" "bergeordnetes Element sein";
 const char* const kTooManyControls = "Zu viele Fenster und Steuerelemente (h\xF6" "chstens 1000)";
 
 namespace {
@@ -83,12 +84,23 @@ TScriptControl* addControl(Call& c, ControlKind kind, QWidget* widget, const std
   return control;
 }
 
-// Parent by entry name, then position and size. Only windows and panels hold controls.
+// Labels, pictures and hyperlinks are drawn on their parent and cannot hold controls; every
+// other kind is a windowed control that can.
+bool holdsControls(ControlKind kind) {
+  return kind != ControlKind::Label && kind != ControlKind::Image && kind != ControlKind::HyperLink;
+}
+
+// Parent by entry name, then position and size.
 void placeControl(Call& c, TScriptControl* control, const char* parentParam) {
   QWidget* w = control->widget();
   TScriptControl* parent = c.named(parentParam);
   if (parent) {
-    if (parent->kind() != ControlKind::Form && parent->kind() != ControlKind::Panel) {
+    // The new entry is already in the table, so a control may name itself as its parent.
+    if (parent == control) {
+      w->setGeometry(c.num("x"), c.num("y"), c.num("b"), c.num("h"));
+      throw platform::AppError(kOwnParent);
+    }
+    if (!holdsControls(parent->kind())) {
       w->setGeometry(c.num("x"), c.num("y"), c.num("b"), c.num("h"));
       throw platform::AppError(kInvalidCast);
     }
@@ -364,7 +376,7 @@ void setPictureFromXML(Call& c) {
 void setHandler(Call& c, const char* param, bool doubleClicks) {
   int32_t number = c.interp.FindControl(c.str("name"));
   if (number == 0) return;
-  c.interp.Control(number).handler = c.str(param);
+  c.interp.Control(number).handler = c.str(param).substr(0, 255);  // entry texts hold at most 255 characters
   TScriptControl* t = scriptControl(c.interp, number);
   if (doubleClicks && t && t->kind() == ControlKind::ListBox) t->routeDoubleClicks = true;
 }

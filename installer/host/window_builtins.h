@@ -24,6 +24,7 @@ bool runWindowBuiltin(script::TCInterpreterEx& interp, const std::string& name, 
 extern const char* const kInvalidCast;
 extern const char* const kVisibleWindowModal;
 extern const char* const kListIndexError;
+extern const char* const kOwnParent;
 extern const char* const kTooManyControls;
 
 }  // namespace installer

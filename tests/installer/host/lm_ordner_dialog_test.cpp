@@ -82,6 +82,16 @@ TEST_F(ChooserTest, BadOrEmptyStartLeavesTheCurrentFolder) {
   }
 }
 
+TEST_F(ChooserTest, RemovedCurrentFolderStillOpens) {
+  fs::create_directory(dir_ / "gone");
+  fs::current_path(dir_ / "gone");
+  fs::remove(dir_ / "gone");
+  chooser.InitialDir = "";
+  bool result = false;
+  EXPECT_NO_THROW(result = execute([] { part<QPushButton>("Okay")->click(); }));
+  EXPECT_TRUE(result);
+}
+
 TEST_F(ChooserTest, DoubleClickOpensASubFolder) {
   EXPECT_TRUE(execute([this] {
     auto* list = part<QListWidget>("FolderList");

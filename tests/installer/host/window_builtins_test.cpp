@@ -181,8 +181,7 @@ TEST(WindowBuiltins, FrameworkErrors) {
       {"createListBox(\"lb\", 0, 0, 9, 9, \"\"); getListBoxCurrentItem(\"lb\");", installer::kListIndexError},
       {"createLabel(\"l\", 0, 0, 9, 9, \"\", \"\"); print(\"l\", \"x\");", installer::kInvalidCast},
       {"createLabel(\"l\", 0, 0, 9, 9, \"\", \"\"); setListBoxArray(\"l\", \"x\");", installer::kInvalidCast},
-      {"createButton(\"b\", 0, 0, 9, 9, \"\", \"\", \"\"); createLabel(\"l\", 0, 0, 9, 9, \"b\", \"\");",
-       installer::kInvalidCast},
+      {"createPanel(\"p\", 0, 0, 9, 9, \"p\", \"\");", installer::kOwnParent},
       {"createImage(\"i\", 0, 0, 9, 9, \"\"); setImage(\"i\", \"/nicht/da.bmp\");", ""},
   };
   for (const auto& c : cases) {
@@ -194,6 +193,58 @@ TEST(WindowBuiltins, FrameworkErrors) {
       EXPECT_EQ(r.boxes.shown[0].text, c.error) << c.body;
     }
   }
+}
+
+// Windowed controls hold controls; labels, pictures and hyperlinks cannot.
+TEST(WindowBuiltins, ParentKinds) {
+  const struct {
+    const char* create;
+    bool holds;
+  } cases[] = {
+      {"createForm(\"x\", 0, 0, 90, 90, \"\");", true},
+      {"createPanel(\"x\", 0, 0, 90, 90, \"f\", \"\");", true},
+      {"createButton(\"x\", 0, 0, 90, 90, \"f\", \"\", \"\");", true},
+      {"createCheckbox(\"x\", 0, 0, 90, 90, \"f\", \"\", \"\");", true},
+      {"createRadiobutton(\"x\", 0, 0, 90, 90, \"f\", \"\", \"\");", true},
+      {"createTextedit(\"x\", false, 0, 0, 90, 90, \"f\", \"\");", true},
+      {"createTextfield(\"x\", 0, 0, 90, 90, \"f\");", true},
+      {"createListBox(\"x\", 0, 0, 90, 90, \"f\");", true},
+      {"createProgressBar(\"x\", 0, 0, 90, 90, \"f\");", true},
+      {"createLabel(\"x\", 0, 0, 90, 90, \"f\", \"\");", false},
+      {"createImage(\"x\", 0, 0, 90, 90, \"f\");", false},
+      {"createHyperLink(\"x\", 0, 0, 90, 90, \"f\", \"\", \"\");", false},
+  };
+  for (const auto& c : cases) {
+    InstallerRun r;
+    bool probed = false;
+    r.boxes.probe = [&] {
+      probed = true;
+      auto* child = r.widget<QWidget>("child");
+      ASSERT_TRUE(child);
+      EXPECT_EQ(child->parentWidget(), r.widget<QWidget>("x")) << c.create;
+      EXPECT_EQ(child->geometry(), QRect(3, 4, 20, 10)) << c.create;
+    };
+    r.run(std::string("void main() { createForm(\"f\", 0, 0, 100, 100, \"\"); ") + c.create +
+          " createButton(\"child\", 3, 4, 20, 10, \"x\", \"\", \"\"); messageBox(\"probe\"); }");
+    EXPECT_EQ(probed, c.holds) << c.create;
+    if (c.holds)
+      EXPECT_TRUE(r.boxes.shown.empty()) << c.create << ::testing::PrintToString(r.boxes.texts());
+    else
+      EXPECT_EQ(r.boxes.texts(), std::vector<std::string>{installer::kInvalidCast}) << c.create;
+  }
+}
+
+TEST(WindowBuiltins, HandlerTextsAreCutAt255) {
+  InstallerRun r;
+  r.boxes.probe = [&] {
+    auto& interp = r.form.CInterpreterEx1;
+    EXPECT_EQ(interp.Control(interp.FindControl("b")).handler.size(), 255u);
+    EXPECT_EQ(interp.Control(interp.FindControl("lb")).handler.size(), 255u);
+  };
+  r.run("void main() { string s; int i; for (i = 0; i < 30; i++) { s += \"0123456789\"; }"
+        " createButton(\"b\", 0, 0, 9, 9, \"\", \"\", \"\"); setClickHandler(\"b\", s);"
+        " createListBox(\"lb\", 0, 0, 9, 9, \"\"); setDoubleClickHandler(\"lb\", s); messageBox(\"probe\"); }");
+  EXPECT_TRUE(r.boxes.shown.empty()) << ::testing::PrintToString(r.boxes.texts());
 }
 
 TEST(WindowBuiltins, FullControlTableEndsTheRun) {
