@@ -9,7 +9,6 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QToolButton>
 #include <algorithm>
 #include <filesystem>
@@ -23,6 +22,7 @@
 #include "platform/core/message_box.h"
 #include "platform/qt/font.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/window_placement.h"
 
 namespace fs = std::filesystem;
 
@@ -240,7 +240,7 @@ bool TLMOrdnerDialog::Execute() {
   refresh(w);
 
   // Centred on the screen.
-  if (QScreen* s = d->screen()) d->move(s->geometry().center() - QPoint(cw / 2, ch / 2));
+  platform::centreOnScreen(*d);
   d->exec();
   if (w.confirmed) Directory = platform::fromQString(w.current->text());
   return w.confirmed;
@@ -267,7 +267,7 @@ void TLMOrdnerDialog::newFolder(Window& w) {
   QObject::connect(cancel, &QPushButton::clicked, d, &QDialog::reject);
   auto* bevel = new BottomLine(d);
   bevel->setGeometry(5, top - 10, cw - 10, 5);
-  if (QScreen* s = d->screen()) d->move(s->geometry().center() - QPoint(cw / 2, ch / 2));
+  platform::centreOnScreen(*d);
   d->exec();
   std::string path = platform::fromQString(w.current->text()) + platform::fromQString(edit->text());
   window.reset();

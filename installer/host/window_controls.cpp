@@ -1,13 +1,12 @@
 #include "installer/host/window_controls.h"
 
 #include <QKeyEvent>
-#include <QScreen>
-#include <QGuiApplication>
 #include <exception>
 
 #include "platform/core/message_box.h"
 #include "platform/qt/application.h"
 #include "platform/qt/font.h"
+#include "platform/qt/window_placement.h"
 
 namespace installer {
 
@@ -31,11 +30,7 @@ void TScriptForm::keyPressEvent(QKeyEvent* e) {
 
 void TScriptForm::showEvent(QShowEvent* e) {
   if (centred) {
-    if (QScreen* s = QGuiApplication::primaryScreen()) {
-      QRect r = frameGeometry();
-      r.moveCenter(s->geometry().center());
-      move(r.topLeft());
-    }
+    platform::centreOnScreen(*this);
   }
   QDialog::showEvent(e);
 }

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/qt/application.h"
+#include "platform/qt/window_placement.h"
 #include "ratefix/game/Unit1.h"
 #include "ratefix/game/about.h"
 #include "ratefix/game/dialog_frame.h"
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
 #endif
 #endif
     main->setDialogs(fneuspiel, formabout, welchedateien);
-    CentreOnScreen(*main);
+    platform::centreOnScreen(*main);
     main->show();
     return app.exec();
   } catch (const std::exception& e) {

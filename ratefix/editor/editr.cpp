@@ -8,7 +8,7 @@
 #include "platform/core/message_box.h"
 #include "platform/qt/font.h"
 #include "platform/qt/qt_text.h"
-#include "ratefix/editor/centre_window.h"
+#include "platform/qt/window_placement.h"
 #include "ratefix/editor/editor_texts.h"
 #include "ratefix/editor/single_line.h"
 #include "ratefix/editor/toolbar_pictures.h"
@@ -277,7 +277,7 @@ void Tformquizedit::keyPressEvent(QKeyEvent* e) {
 }
 
 void Tformquizedit::ShowModalCentred() {
-  ratefix::CentreWindowOnScreen(this);
+  platform::centreOnScreen(*this);
   exec();
 }
 

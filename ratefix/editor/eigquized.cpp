@@ -1,7 +1,7 @@
 #include "ratefix/editor/eigquized.h"
 
 #include "platform/qt/qt_text.h"
-#include "ratefix/editor/centre_window.h"
+#include "platform/qt/window_placement.h"
 #include "ratefix/editor/single_line.h"
 
 namespace {
@@ -66,7 +66,7 @@ void Tquizediteigen::LMButton1Click() { accept(); }
 
 std::optional<std::string> Tquizediteigen::EditAuthor(const std::string& author) {
   Edit1->setText(platform::toQString(author));
-  ratefix::CentreWindowOnScreen(this);
+  platform::centreOnScreen(*this);
   if (exec() != QDialog::Accepted) return std::nullopt;
   return platform::fromQString(Edit1->text());
 }

@@ -1,7 +1,7 @@
 #include "ratefix/game/dialog_frame.h"
 
-#include <QGuiApplication>
-#include <QScreen>
+#include "platform/qt/window_placement.h"
+
 
 namespace ratefix {
 
@@ -39,16 +39,8 @@ TLMButton* MakeDialogButton(QWidget* parent, const std::string& caption, QColor 
   return b;
 }
 
-void CentreOnScreen(QWidget& window) {
-  QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-  if (!screen) return;
-  QRect area = screen->availableGeometry();
-  QSize size = window.frameGeometry().size();
-  window.move(area.center() - QPoint(size.width() / 2, size.height() / 2));
-}
-
 int ExecCentred(QDialog& dialog) {
-  CentreOnScreen(dialog);
+  platform::centreOnScreen(dialog);
   return dialog.exec();
 }
 

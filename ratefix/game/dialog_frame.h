@@ -31,6 +31,5 @@ inline const QColor kYellow{255, 255, 0};
 
 // Shows the dialog modally in the middle of the screen.
 int ExecCentred(QDialog& dialog);
-void CentreOnScreen(QWidget& window);
 
 }  // namespace ratefix

@@ -3,13 +3,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QScreen>
 #include <algorithm>
 
 #include "components/label90.h"
 #include "components/lmbutton.h"
 #include "components/texturen.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/window_placement.h"
 #include "ratefix/music/paint_box.h"
 #include "ratefix/music/staff_drawing.h"
 #include "ratefix/music/tone_synth.h"
@@ -179,11 +179,7 @@ void Tformmusik::LMButton3Click() {
 }
 
 bool EditMelody(Tformmusik& editor, TMelody& block) {
-  if (QScreen* screen = editor.screen()) {
-    QRect frame = editor.frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    editor.move(frame.topLeft());
-  }
+  platform::centreOnScreen(editor);
   editor.exec();
   const TMelody before = block;
   const TMelody& current = CurrentMelody();
