@@ -95,14 +95,10 @@ int strictDecimal(std::string_view text) {
     auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), value);
     if (ec == std::errc() && end == body.data() + body.size()) return value;
   }
-  raiseIntegerConversionError(std::string(text));
+  throw platform::AppError(platform::integerConversionText(std::string(text)));
 }
 
 }  // namespace
-
-void raiseIntegerConversionError(const std::string& text) {
-  throw platform::AppError("'" + text + "' ist kein g\xFCltiger Integerwert");
-}
 
 TXML::TXML() = default;
 TXML::~TXML() = default;

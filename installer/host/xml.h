@@ -87,6 +87,3 @@ class TXML {
   std::deque<TXMLNode> nodes_;
   const TXMLNode* root_ = nullptr;
 };
-
-// "xyz" is no decimal 32-bit integer: the integer reader's error, shared by the path queries.
-[[noreturn]] void raiseIntegerConversionError(const std::string& text);

@@ -132,7 +132,7 @@ int32_t ScriptProgram::compile(const TSyntaxNode* node) {
       } else {
         // Converted when executed, so a literal in a branch never taken stays harmless.
         n.op = Op::Fail;
-        n.imm = addText("'" + node->Text + "' ist kein g\xFCltiger Integerwert");
+        n.imm = addText(platform::integerConversionText(node->Text));
       }
       return add(n);
     }

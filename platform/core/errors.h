@@ -11,6 +11,11 @@ class AppError : public std::runtime_error {
   explicit AppError(const std::string& message) : std::runtime_error(message) {}
 };
 
+// The integer conversion's text for a text that is no decimal 32-bit integer.
+inline std::string integerConversionText(const std::string& text) {
+  return "'" + text + "' ist kein g\xFCltiger Integerwert";
+}
+
 // The system's text for errno, for file errors ("... : No such file or directory").
 std::string systemErrorText(int errnum);
 

@@ -29,8 +29,8 @@ int parseCount(const std::string& text, const std::string& path) {
   }
   if (i) value = -value;
   if (!ok || value > INT32_MAX || value < INT32_MIN)
-    throw platform::AppError("'" + text + "' ist kein g\xFCltiger Integerwert (Quizdatei \"" +
-                             path + "\", Zeile 4)");
+    throw platform::AppError(platform::integerConversionText(text) + " (Quizdatei \"" + path +
+                             "\", Zeile 4)");
   return int(value);
 }
 
