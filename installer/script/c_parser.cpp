@@ -115,6 +115,12 @@ class Parser {
     if (parent.Height > kMaxTreeHeight) tooDeep(at ? at : cur_);
   }
 
+  // The item a parse function gave, or none after recording the message at the token `at`.
+  NodePtr required(NodePtr item, const char* message, const TToken* at) {
+    if (!item) record(message, at);
+    return item;
+  }
+
   // Takes a token of the given kind, or records the message at the token found instead.
   bool expect(int kind, const char* message) {
     if (cur_->Kind != kind) {
@@ -292,11 +298,8 @@ class Parser {
     if (cur_->Kind != tkLBracket) return v;
     TToken* bracket = cur_;
     advance();
-    NodePtr index = expression();
-    if (!index) {
-      record("Ausdruck erwartet", bracket);
-      return fail(start);
-    }
+    NodePtr index = required(expression(), "Ausdruck erwartet", bracket);
+    if (!index) return fail(start);
     if (!expect(tkRBracket, "Eckige Klammer zu erwartet")) return fail(start);
     grow(*v, std::move(index));
     return v;
@@ -364,7 +367,7 @@ class Parser {
       if (cur_->Kind == tkRParen) break;
       NodePtr arg = expression();
       if (!arg) {
-        record("Klammer zu erwartet nach funktionsaufruf", cur_);
+        record("Klammer zu erwartet nach funktionsaufruf", cur_);  // where the failed argument left off
         return fail(start);
       }
       grow(*c, std::move(arg));
@@ -384,11 +387,8 @@ class Parser {
     TToken* start = cur_;
     if (cur_->Kind != tkReturn) return fail(start);
     advance();
-    NodePtr value = expression();
-    if (!value) {
-      record("Ausdruck erwartet", start);
-      return fail(start);
-    }
+    NodePtr value = required(expression(), "Ausdruck erwartet", start);
+    if (!value) return fail(start);
     if (!expect(tkSemicolon, "Semikolon erwartet")) return fail(start);
     NodePtr n = make(tkReturn, start);
     grow(*n, std::move(value));
@@ -415,11 +415,8 @@ class Parser {
     TToken* start = cur_;
     if (cur_->Kind != tkDo) return fail(start);
     advance();
-    NodePtr body = block();
-    if (!body) {
-      record("Anweisung(en) erwartet", start);
-      return fail(start);
-    }
+    NodePtr body = required(block(), "Anweisung(en) erwartet", start);
+    if (!body) return fail(start);
     TToken* whileTok = cur_;
     if (!expect(tkWhile, "\"while\" erwartet")) return fail(start);
     TToken* paren = cur_;
@@ -428,11 +425,8 @@ class Parser {
       return fail(start);
     }
     advance();
-    NodePtr cond = expression();
-    if (!cond) {
-      record("Bedingung erwartet", paren);
-      return fail(start);
-    }
+    NodePtr cond = required(expression(), "Bedingung erwartet", paren);
+    if (!cond) return fail(start);
     if (!expect(tkRParen, "Klammer zu erwartet nach postwhile cond")) return fail(start);
     NodePtr n = make(tkDo, start);
     grow(*n, std::move(body));
@@ -446,32 +440,20 @@ class Parser {
     advance();
     TToken* paren = cur_;
     if (!expect(tkLParen, "Klammer auf erwartet")) return fail(start);
-    NodePtr init = assignment();
-    if (!init) {
-      record("Startbedingung erwartet", paren);
-      return fail(start);
-    }
+    NodePtr init = required(assignment(), "Startbedingung erwartet", paren);
+    if (!init) return fail(start);
     TToken* semi1 = cur_;
     if (!expect(tkSemicolon, "Semikolon erwartet")) return fail(start);
-    NodePtr cond = expression();
-    if (!cond) {
-      record("Abbruchbedinung erwartet", semi1);
-      return fail(start);
-    }
+    NodePtr cond = required(expression(), "Abbruchbedinung erwartet", semi1);
+    if (!cond) return fail(start);
     TToken* semi2 = cur_;
     if (!expect(tkSemicolon, "Semikolon erwartet")) return fail(start);
-    NodePtr step = assignment();
-    if (!step) {
-      record("Schleifenz\xE4hl-Anweisung erwartet", semi2);
-      return fail(start);
-    }
+    NodePtr step = required(assignment(), "Schleifenz\xE4hl-Anweisung erwartet", semi2);
+    if (!step) return fail(start);
     TToken* close = cur_;
     if (!expect(tkRParen, "Klammer zu erwartet nach for-dekl")) return fail(start);
-    NodePtr body = block();
-    if (!body) {
-      record("Anweisungsblock erwartet", close);
-      return fail(start);
-    }
+    NodePtr body = required(block(), "Anweisungsblock erwartet", close);
+    if (!body) return fail(start);
     NodePtr n = make(tkFor, start);
     grow(*n, std::move(init));
     grow(*n, std::move(cond));
