@@ -9,6 +9,7 @@
 
 #include "installer/host/bevel_panel.h"
 #include "installer/host/builtin_table.h"
+#include "installer/host/system_builtins.h"
 #include "installer/host/window_builtins.h"
 #include "installer/host/window_controls.h"
 #include "installer/script/c_parser.h"
@@ -19,10 +20,6 @@
 #include "platform/qt/font.h"
 #include "platform/qt/qt_text.h"
 
-#if __has_include("installer/host/system_builtins.h") && defined(LMS_HAVE_SYSTEM_BUILTINS)
-#include "installer/host/system_builtins.h"
-#define LMS_SYSTEM_BUILTINS 1
-#endif
 
 namespace {
 
@@ -160,12 +157,10 @@ std::unique_ptr<script::TScriptVar> TForm1::CInterpreterEx1ExecuteCustomFunction
   if (installer::runMessageBuiltin(sender, name, localstack, result)) return result;
   installer::WindowContext windows{XML1};
   if (installer::runWindowBuiltin(sender, name, localstack, windows, result)) return result;
-#ifdef LMS_SYSTEM_BUILTINS
   installer::SystemContext system{XML1, Uninstall};
   system.chooseFolder = [this] {
     return LMOrdnerDialog1.Execute() ? LMOrdnerDialog1.Directory : std::string();
   };
   if (installer::runSystemBuiltin(sender, name, localstack, system, result)) return result;
-#endif
   return result;
 }

@@ -11,13 +11,9 @@
 #include "ratefix/game/formwelched.h"
 #include "ratefix/game/help.h"
 #include "ratefix/game/neuspiel.h"
-#ifdef RATEFIX_WITH_EDITOR
 #include "ratefix/editor/editr.h"
 #include "ratefix/editor/eigquized.h"
-#endif
-#ifdef RATEFIX_WITH_MELODY_EDITOR
 #include "ratefix/music/musikUnit.h"
-#endif
 
 using namespace ratefix;
 
@@ -35,7 +31,6 @@ int main(int argc, char** argv) {
         },
         main);
     auto* formabout = new Tformabout(main->Image2, main);
-#ifdef RATEFIX_WITH_EDITOR
     auto* formquizedit = new Tformquizedit(main);
     formquizedit->setTextures(main->Image2, main->Image7);
     formquizedit->ShowHelp = [](const std::string& topic) { ShowHelp(topic); };
@@ -43,14 +38,9 @@ int main(int argc, char** argv) {
     quizediteigen->setTexture(main->Image2);
     formquizedit->setPropertiesDialog(quizediteigen);
     main->setQuizEditor([formquizedit] { formquizedit->ShowModalCentred(); });
-#endif
     auto* welchedateien = new Twelchedateien(main->Image2, main->Dateiliste(), main);
-#ifdef RATEFIX_WITH_MELODY_EDITOR
     auto* formmusik = new Tformmusik(main->Image2, main);
-#ifdef RATEFIX_WITH_EDITOR
     formquizedit->ShowMelodyEditor = [formmusik] { ExecCentred(*formmusik); };
-#endif
-#endif
     main->setDialogs(fneuspiel, formabout, welchedateien);
     platform::centreOnScreen(*main);
     main->show();

@@ -19,6 +19,7 @@
 #include "ratefix/game/help.h"
 #include "ratefix/game/maker_links.h"
 #include "ratefix/game/neuspiel.h"
+#include "ratefix/game/file_list_store.h"
 #include "ratefix/game/settings_store.h"
 #include "ratefix/questions/coding.h"
 #include "ratefix/questions/game_random.h"

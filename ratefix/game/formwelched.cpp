@@ -8,6 +8,7 @@
 #include "platform/core/message_box.h"
 #include "platform/qt/qt_text.h"
 #include "ratefix/game/dialog_frame.h"
+#include "ratefix/game/file_list_store.h"
 
 namespace ratefix {
 

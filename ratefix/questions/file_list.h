@@ -16,8 +16,4 @@ using FileList = std::array<FileListEntry, 5>;  // entry n at index n-1
 // Entry 1 the question file beside the program, enabled; the rest empty.
 FileList DefaultFileList();
 
-// Settings store access (library ratefix_filelist).
-FileList LoadFileList();
-void SaveFileList(const FileList& list);
-
 }  // namespace ratefix

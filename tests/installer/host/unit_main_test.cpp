@@ -142,7 +142,6 @@ TEST(InstallerRun, RunTimeErrorIsReportedAndTheProgramEnds) {
 
 }  // namespace
 
-#ifdef LMS_HAVE_SYSTEM_BUILTINS
 TEST(InstallerRun, FolderDialogBuiltinShowsTheChooser) {
   fs::path saved = fs::current_path();
   for (const char* answer : {"Okay", "Abbruch"}) {
@@ -160,4 +159,3 @@ TEST(InstallerRun, FolderDialogBuiltinShowsTheChooser) {
   }
   fs::current_path(saved);
 }
-#endif

@@ -5,6 +5,7 @@
 #include "ratefix/game/Unit1.h"
 #include "ratefix/game/formwelched.h"
 #include "ratefix/game/neuspiel.h"
+#include "ratefix/game/file_list_store.h"
 #include "ratefix/game/settings_store.h"
 #include "tests/ratefix/game/windows_fixture.h"
 

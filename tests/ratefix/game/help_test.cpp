@@ -72,7 +72,6 @@ TEST_F(Help, AnOpenHelpWindowDoesNotKeepTheProgramRunning) {
   EXPECT_TRUE(ended);
 }
 
-#ifdef LMS_HELP_FIXTURE
 TEST_F(Help, ATopicOpensWithItsPicturesAndLinksInsideTheHelpFile) {
   use({"libchm.so.1", "chm_open", LMS_HELP_FIXTURE});
   ShowHelp("hauptue");
@@ -113,7 +112,6 @@ TEST_F(Help, AMissingTopicIsReportedAndWebLinksGoToTheBrowser) {
   EXPECT_EQ(opened, (QStringList{"xdg-open", "https://www.lumo-software.example/neu"}));
   EXPECT_EQ(helpWindow()->documentTitle(), "Hauptthema");
 }
-#endif
 
 }  // namespace
 }  // namespace ratefix::testing

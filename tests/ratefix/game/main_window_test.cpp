@@ -4,9 +4,7 @@
 #include <QTest>
 #include <fstream>
 #include <QTimer>
-#ifdef LMS_HAVE_QPA
 #include <qpa/qwindowsysteminterface.h>
-#endif
 
 #include "platform/qt/qt_text.h"
 #include "platform/qt/shell.h"
@@ -264,7 +262,6 @@ TEST_F(MainWindow, ResultBarTakesTextAndColour) {
   EXPECT_EQ(w.Panel3->Color(), QApplication::palette().color(QPalette::Button));
 }
 
-#ifdef LMS_HAVE_QPA
 TEST_F(MainWindow, WaitHoldsClicksBackUntilPendingInputIsHandled) {
   quietGame();
   Tform_main w;
@@ -288,7 +285,6 @@ TEST_F(MainWindow, WaitHoldsClicksBackUntilPendingInputIsHandled) {
   EXPECT_EQ(w.game().Spieler(1).Feld, 1);
   EXPECT_EQ(w.game().AmZug, 2);
 }
-#endif
 
 TEST_F(MainWindow, AWaitingSoundKeepsTheWindowAlive) {
   Tform_main w;

@@ -70,14 +70,12 @@ TEST_F(WindowPictures, MainWindowDuringAGameAndTheDialogs) {
     ASSERT_NE(helpWindow(), nullptr);
     save(*helpWindow(), "help_hauptue.png");
   }
-#ifdef LMS_HELP_FIXTURE
   HelpSource old = setHelpSource({"libchm.so.1", "chm_open", LMS_HELP_FIXTURE});
   ShowHelp("hauptue");
   setHelpSource(old);
   ASSERT_NE(helpWindow(), nullptr);
   helpWindow()->resize(400, 220);
   save(*helpWindow(), "help.png");
-#endif
 }
 
 }  // namespace

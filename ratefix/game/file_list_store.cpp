@@ -1,4 +1,4 @@
-#include "ratefix/questions/file_list.h"
+#include "ratefix/game/file_list_store.h"
 
 #include "ratefix/game/settings_store.h"
 

@@ -1,2 +1,0 @@
-add_library(ratefix_settings STATIC settings_store.cpp)
-target_link_libraries(ratefix_settings PUBLIC platform_registry)
