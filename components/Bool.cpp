@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "platform/qt/canvas.h"
+#include "platform/qt/colours.h"
 
 using platform::Canvas;
 
@@ -14,12 +15,12 @@ TBool::TBool(QWidget* parent) : QWidget(parent) {
 
 QColor TBool::lampColour(ttypfarb f) {
   switch (f) {
-    case ttypfarb::afRot: return QColor(255, 0, 0);
-    case ttypfarb::afGruen: return QColor(0, 255, 0);
-    case ttypfarb::afGelb: return QColor(255, 255, 0);
+    case ttypfarb::afRot: return platform::clRed;
+    case ttypfarb::afGruen: return platform::clLime;
+    case ttypfarb::afGelb: return platform::clYellow;
     case ttypfarb::afBlau: return QColor(0, 0, 255);
   }
-  return QColor(255, 0, 0);
+  return platform::clRed;
 }
 
 void TBool::paintNow() {
@@ -77,7 +78,7 @@ QImage TBool::renderSurface() {
   Canvas c(surface);
   c.pen.color = c.brush.color = Qt::black;
   c.ellipse(0, 0, 2 * cx, 2 * cy);
-  c.pen.color = c.brush.color = status_ ? lampColour(aktivFarbe_) : QColor(128, 128, 128);
+  c.pen.color = c.brush.color = status_ ? lampColour(aktivFarbe_) : platform::clGray;
   c.ellipse(cx - g, cy - g, cx + g, cy + g);
   return surface;
 }

@@ -4,12 +4,12 @@
 #include <QPainter>
 
 #include "platform/qt/canvas.h"
+#include "platform/qt/colours.h"
 
 using platform::Canvas;
 
 namespace {
 constexpr QRgb kWhite = 0xFFFFFFu;
-const QColor kDimColour(192, 192, 192);
 }  // namespace
 
 TFloat::TFloat(QWidget* parent) : QWidget(parent) {
@@ -93,9 +93,9 @@ QImage TFloat::renderSurface() {
     c.brush.color = Qt::white;
     c.pen.color = Qt::black;
     c.roundRect(1, 1, W, H, 10, 10);
-    c.pen.color = QColor(128, 128, 128);
+    c.pen.color = platform::clGray;
     c.roundRect(2, 2, W - 1, H - 1, 10, 10);
-    c.pen.color = QColor(192, 192, 192);
+    c.pen.color = platform::clSilver;
     c.roundRect(3, 3, W - 2, H - 2, 10, 10);
   }
   c.font = font_;
@@ -119,8 +119,8 @@ QImage TFloat::renderSurface() {
       if (v == kWhite) {
         out[x] = 0;
       } else if (!isEnabled()) {
-        out[x] = qRgb((qRed(v) + kDimColour.red()) / 2, (qGreen(v) + kDimColour.green()) / 2,
-                      (qBlue(v) + kDimColour.blue()) / 2);
+        out[x] = qRgb((qRed(v) + platform::clSilver.red()) / 2, (qGreen(v) + platform::clSilver.green()) / 2,
+                      (qBlue(v) + platform::clSilver.blue()) / 2);
       } else {
         out[x] = v | 0xFF000000u;
       }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/qt/canvas.h"
+#include "platform/qt/colours.h"
 #include "platform/qt/qt_text.h"
 
 using platform::Canvas;
@@ -15,7 +16,7 @@ int roundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 }  // namespace
 
 TLabel90::TLabel90(QWidget* parent) : QWidget(parent) {
-  font_ = platform::Font::points("Arial", 24, QColor(192, 192, 192));
+  font_ = platform::Font::points("Arial", 24, platform::clSilver);
   resize(17, 17);
   setAttribute(Qt::WA_OpaquePaintEvent);
 }

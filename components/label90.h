@@ -9,6 +9,7 @@
 #include "components/events.h"
 #include "components/texturen.h"
 #include "platform/qt/canvas.h"
+#include "platform/qt/colours.h"
 #include "platform/qt/font.h"
 
 enum class tstil { Center, Bottom, sTop };
@@ -53,7 +54,7 @@ class TLabel90 : public QWidget {
 
  private:
   platform::Font font_;
-  QColor bgColor_{128, 128, 128};
+  QColor bgColor_ = platform::clGray;
   tstil style_ = tstil::Bottom;
   std::string caption_;
   bool aniniation_ = true;

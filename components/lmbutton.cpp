@@ -7,14 +7,13 @@
 
 #include "platform/core/clock.h"
 #include "platform/qt/canvas.h"
+#include "platform/qt/colours.h"
 #include "platform/qt/qt_text.h"
 
 using platform::Canvas;
 
 namespace {
-const QColor kSilver(192, 192, 192);
 const QColor kShadow(200, 0, 0);
-const QColor kGrey(128, 128, 128);
 }  // namespace
 
 TLMButton::TLMButton(QWidget* parent) : QWidget(parent) {
@@ -291,7 +290,7 @@ void TLMButton::paintClassic(QImage& surface, bool pressed, int d) {
   c.polygon({{1, H - 2}, {W - 2, H - 2}, {W - 4, H - 4}, {3, H - 4}});
   c.polygon({{W - 2, 1}, {W - 2, H - 2}, {W - 4, H - 4}, {W - 4, 3}});
 
-  QColor face = isEnabled() ? color_ : kSilver;
+  QColor face = isEnabled() ? color_ : platform::clSilver;
   c.pen.color = c.brush.color = face;
   c.rectangle(3 - d, 3 - d, W - 4 + d, H - 4 + d);
 
@@ -303,7 +302,7 @@ void TLMButton::paintClassic(QImage& surface, bool pressed, int d) {
   c.backgroundMode = platform::BackgroundMode::Transparent;
   const int tw = c.textWidth(caption_), th = c.textHeight(caption_);
   if (schatten_) {
-    c.font.color = isEnabled() ? kShadow : kGrey;
+    c.font.color = isEnabled() ? kShadow : platform::clGray;
     c.textOut((W - tw) / 2 + 1 + d, (H - th) / 2 + 1 + d, caption_);
     c.font.color = font_.color;
   }
@@ -327,7 +326,7 @@ void TLMButton::paintNewStyle(QImage& surface, bool pressed) {
   pc.brush.color = Qt::white;
   pc.fillRect(0, 0, W, (H + 1) / 2);
   pc.setClipBezier(outline);
-  pc.brush.color = isEnabled() ? color_ : kSilver;
+  pc.brush.color = isEnabled() ? color_ : platform::clSilver;
   pc.fillRect(0, 0, W, H);
   pc.pen.color = Qt::black;
   pc.pen.width = 5;
@@ -345,7 +344,7 @@ void TLMButton::paintNewStyle(QImage& surface, bool pressed) {
   const int tw = pc.textWidth(caption_), th = pc.textHeight(caption_);
   if (hovered_) {
     pc.backgroundMode = platform::BackgroundMode::Opaque;
-    pc.backgroundColor = isEnabled() ? color_ : kSilver;
+    pc.backgroundColor = isEnabled() ? color_ : platform::clSilver;
     pc.textOut((W - tw) / 2, (H - th) / 2, caption_);
   }
 

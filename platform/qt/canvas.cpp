@@ -310,7 +310,7 @@ int Canvas::textWidth(const std::string& text) const {
   return QFontMetrics(font.toQFont()).horizontalAdvance(toQString(text));
 }
 
-int Canvas::textHeight(const std::string&) const { return QFontMetrics(font.toQFont()).height(); }
+int Canvas::textHeight(const std::string&) const { return cellHeight(font); }
 
 void Canvas::blitText(int x, int y, const std::string& text, QRgb colour) {
   QFont qf = font.toQFont();
@@ -354,7 +354,7 @@ void Canvas::textOut(int x, int y, const std::string& text) {
 
 int Canvas::drawText(QRect& r, const std::string& input, unsigned flags) {
   QFontMetrics fm(font.toQFont());
-  const int lineHeight = fm.height();
+  const int lineHeight = cellHeight(font);
   const int tabStop = std::max(1, 8 * fm.averageCharWidth());
   std::string text = (flags & TextNoPrefix) ? input : stripPrefix(input);
 

@@ -1,5 +1,6 @@
 #include "platform/qt/font.h"
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <cmath>
 #include <mutex>
@@ -42,6 +43,30 @@ void installFontSubstitutes() {
   });
 }
 
+namespace {
+
+// Integer metrics skip cell heights (Arial: 23 at 21 pixels, 25 at 22), so take the largest
+// character height whose cell still fits; cellHeight() then reports the cell asked for.
+int pixelSizeForCell(QFont f, int cell) {
+  f.setPixelSize(100);
+  QFontMetricsF probe(f);
+  double ratio = (probe.ascent() + probe.descent()) / 100.0;
+  int px = std::max(1, static_cast<int>(std::lround(cell / (ratio > 0 ? ratio : 1.0))));
+  auto cellOf = [&f](int size) {
+    f.setPixelSize(size);
+    return QFontMetrics(f).height();
+  };
+  while (px > 1 && cellOf(px) > cell) --px;
+  while (cellOf(px + 1) <= cell) ++px;
+  return px;
+}
+
+}  // namespace
+
+int cellHeight(const Font& font) {
+  return font.height > 0 ? font.height : QFontMetrics(font.toQFont()).height();
+}
+
 QFont Font::toQFont() const {
   installFontSubstitutes();
   QFont f(toQString(name));
@@ -58,11 +83,7 @@ QFont Font::toQFont() const {
   if (height < 0) {
     f.setPixelSize(-height);
   } else if (height > 0) {
-    // Cell height asked for: find the character height whose ascent + descent match it.
-    f.setPixelSize(100);
-    QFontMetricsF m(f);
-    double ratio = (m.ascent() + m.descent()) / 100.0;
-    f.setPixelSize(std::max(1, static_cast<int>(std::lround(height / (ratio > 0 ? ratio : 1.0)))));
+    f.setPixelSize(pixelSizeForCell(f, height));
   } else {
     f.setPixelSize(16);
   }

@@ -27,6 +27,9 @@ struct Font {
   bool operator==(const Font&) const = default;
 };
 
+// The height of a line of text: a cell height asked for is given exactly, as the windows do.
+int cellHeight(const Font& font);
+
 // Our stand-ins for the face names the windows ask for (metric-compatible where they exist).
 // Called by toQFont(); repeated calls do nothing.
 void installFontSubstitutes();

@@ -4,8 +4,10 @@
 #include <QMenu>
 #include <algorithm>
 
+#include "components/dialog_look.h"
 #include "platform/core/files.h"
 #include "platform/core/message_box.h"
+#include "platform/qt/colours.h"
 #include "platform/qt/font.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/window_placement.h"
@@ -24,7 +26,6 @@ namespace {
 constexpr int ToolbarHeight = 41;
 constexpr int StripWidth = 25;
 constexpr int StatusBarHeight = 19;
-const QColor Silver(192, 192, 192), Grey(128, 128, 128), Red(255, 0, 0), Yellow(255, 255, 0);
 
 std::string withoutFolder(const std::string& path) {
   size_t cut = path.find_last_of("\\/");
@@ -47,14 +48,8 @@ QLabel* label(QWidget* parent, const char* name, int x, int y, const std::string
 }
 
 TLMButton* button(QWidget* parent, const char* name, QRect place, const std::string& caption) {
-  auto* b = new TLMButton(parent);
+  TLMButton* b = MakeDialogButton(parent, caption, platform::clRed, place);
   b->setObjectName(name);
-  b->setGeometry(place);
-  b->setCaption(caption);
-  b->setColor(Red);
-  b->setFont(platform::Font::pixels("Arial", 12));
-  b->setSchatten(false);
-  b->setNewStyle(false);
   return b;
 }
 
@@ -62,10 +57,7 @@ TLMButton* button(QWidget* parent, const char* name, QRect place, const std::str
 
 Tformquizedit::Tformquizedit(QWidget* parent) : QDialog(parent) {
   setObjectName("formquizedit");
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-  setFont(platform::Font::pixels("MS Sans Serif", 11).toQFont());
-
+  MakeFixedDialog(*this, ClientWidth, ClientHeight);
   buildMenu();
   auto* client = new QWidget(this);
   client->setObjectName("client");
@@ -77,18 +69,10 @@ Tformquizedit::Tformquizedit(QWidget* parent) : QDialog(parent) {
   Texturpanel1->setGeometry(0, 0, ClientWidth, ToolbarHeight);
   buildToolbar();
 
-  Label901 = new TLabel90(client);
-  Label901->setObjectName("Label901");
-  Label901->setGeometry(0, ToolbarHeight, StripWidth, ClientHeight - ToolbarHeight);
-  Label901->setCaption(" Quiz-Editor");
-  Label901->setFont(platform::Font::pixels("Arial Rounded MT Bold", 32, Silver));
-  Label901->setBgColor(Grey);
-  Label901->setStyle(tstil::Bottom);
-  Label901->setAniniation(true);
-
-  Texturpanel2 = new TTexturpanel(client);
-  Texturpanel2->setObjectName("Texturpanel2");
-  Texturpanel2->setGeometry(StripWidth, ToolbarHeight, ClientWidth - StripWidth, ClientHeight - ToolbarHeight);
+  CaptionedArea area = MakeCaptionedArea(client, QRect(0, ToolbarHeight, ClientWidth, ClientHeight - ToolbarHeight),
+                                        StripWidth, " Quiz-Editor", 32, "Texturpanel2");
+  Label901 = area.strip;
+  Texturpanel2 = area.panel;
   buildEditingArea();
 
   ratefix::SetQuestionMelodies(&table_);
@@ -223,7 +207,7 @@ void Tformquizedit::buildEditingArea() {
   Shape1 = new TRoundedShape(p);
   Shape1->setObjectName("Shape1");
   Shape1->setGeometry(280, 248, 217, 73);
-  Shape1->setBrushColor(Yellow);
+  Shape1->setBrushColor(platform::clYellow);
   Label6 = label(p, "Label6", 288, 256, std::string(texts::CountLabel) + "0", false);
   Label8 = label(p, "Label8", 288, 280, std::string(texts::AuthorLabel) + "x", false);
   Label7 = label(p, "Label7", 288, 304, std::string(texts::VersionLabel) + "0", false);

@@ -1,5 +1,7 @@
 #include "ratefix/editor/eigquized.h"
 
+#include "components/dialog_look.h"
+#include "platform/qt/colours.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/window_placement.h"
 #include "ratefix/editor/single_line.h"
@@ -10,24 +12,11 @@ constexpr int StripWidth = 22;
 
 Tquizediteigen::Tquizediteigen(QWidget* parent) : QDialog(parent) {
   setObjectName("quizediteigen");
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  MakeFixedDialog(*this, ClientWidth, ClientHeight);
   setWindowTitle(platform::toQString("Datei-Eigenschaften"));
-  setFixedSize(ClientWidth, ClientHeight);
-  setFont(platform::Font::pixels("MS Sans Serif", 11).toQFont());
-
-  Label901 = new TLabel90(this);
-  Label901->setObjectName("Label901");
-  Label901->setGeometry(0, 0, StripWidth, ClientHeight);
-  Label901->setCaption(" Eigenschaften");
-  Label901->setFont(platform::Font::pixels("Arial Rounded MT Bold", 27, QColor(192, 192, 192)));
-  Label901->setBgColor(QColor(128, 128, 128));
-  Label901->setStyle(tstil::Bottom);
-  Label901->setAniniation(true);
-
-  Texturpanel1 = new TTexturpanel(this);
-  Texturpanel1->setObjectName("Texturpanel1");
-  Texturpanel1->setGeometry(StripWidth, 0, ClientWidth - StripWidth, ClientHeight);
+  CaptionedArea area = MakeCaptionedArea(this, rect(), StripWidth, " Eigenschaften", 27);
+  Label901 = area.strip;
+  Texturpanel1 = area.panel;
 
   Edit1 = new QLineEdit(Texturpanel1);
   Edit1->setObjectName("Edit1");
@@ -45,14 +34,8 @@ Tquizediteigen::Tquizediteigen(QWidget* parent) : QDialog(parent) {
   Bevel1->setFrameShadow(QFrame::Sunken);
   Bevel1->setGeometry(8, 232, Texturpanel1->width() - 16, 10);
 
-  LMButton1 = new TLMButton(Texturpanel1);
+  LMButton1 = MakeDialogButton(Texturpanel1, "Schlie\xDF" "en", platform::clLime, {8, 248, 89, 22});
   LMButton1->setObjectName("LMButton1");
-  LMButton1->setGeometry(8, 248, 89, 22);
-  LMButton1->setCaption("Schlie\xDF" "en");
-  LMButton1->setColor(QColor(0, 255, 0));
-  LMButton1->setFont(platform::Font::pixels("Arial", 12));
-  LMButton1->setSchatten(false);
-  LMButton1->setNewStyle(false);
   LMButton1->setDefault(true);
   LMButton1->setCancel(true);
   LMButton1->OnClick = [this](QObject*) { LMButton1Click(); };

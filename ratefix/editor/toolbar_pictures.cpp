@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "platform/qt/colours.h"
+
 namespace ratefix {
 namespace {
 
@@ -15,7 +17,7 @@ void sheet(QPainter& p, int x) {
   p.drawPolygon(page);
   p.drawLine(x + 8, 1, x + 8, 4);
   p.drawLine(x + 8, 4, x + 11, 4);
-  p.setPen(QColor(128, 128, 128));
+  p.setPen(platform::clGray);
   for (int y = 6; y <= 12; y += 2) p.drawLine(x + 2, y, x + 9, y);
 }
 
@@ -59,7 +61,7 @@ void help(QPainter& p) {
   f.setBold(true);
   f.setStyleStrategy(QFont::NoAntialias);  // no near-white edge pixels around the mark
   p.setFont(f);
-  p.setPen(QColor(255, 255, 0));
+  p.setPen(platform::clYellow);
   p.drawText(QRect(9, 0, 15, 15), Qt::AlignCenter, "?");
 }
 

@@ -11,6 +11,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/message_box.h"
 #include "platform/qt/application.h"
+#include "platform/qt/colours.h"
 #include "platform/qt/qt_text.h"
 #include "ratefix/game/about.h"
 #include "ratefix/game/dialog_frame.h"
@@ -249,8 +250,8 @@ void Tform_main::ShowTurn(int player) {
 }
 
 void Tform_main::ShowResult(const std::string& text, ResultColour colour) {
-  QColor c = colour == ResultColour::Lime  ? QColor(0, 255, 0)
-             : colour == ResultColour::Red ? QColor(255, 0, 0)
+  QColor c = colour == ResultColour::Lime  ? platform::clLime
+             : colour == ResultColour::Red ? platform::clRed
                                            : QApplication::palette().color(QPalette::Button);
   Panel3->setColor(c);
   Panel3->setCaption(text);

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "platform/qt/colours.h"
 #include "platform/qt/qt_text.h"
 #include "ratefix/game/dialog_frame.h"
 #include "ratefix/game/game_pictures.h"
@@ -13,7 +14,7 @@ namespace ratefix {
 Tformabout::Tformabout(TImage* texture, QWidget* parent) : QDialog(parent) {
   setObjectName("formabout");
   setWindowTitle(platform::toQString("\xDC" "ber Ratefix"));
-  DialogFrame frame = MakeDialogFrame(*this, texture, 350, 200, 28, " Ratefix", 35);
+  CaptionedArea frame = MakeDialogFrame(*this, texture, 350, 200, 28, " Ratefix", 35);
   Label901 = frame.strip;
   Texturpanel1 = frame.panel;
   QWidget* p = Texturpanel1;
@@ -41,12 +42,12 @@ Tformabout::Tformabout(TImage* texture, QWidget* parent) : QDialog(parent) {
   HyperLink1->setCaption("Lumo-Software im Internet");
   HyperLink1->move(130, 108);
 
-  LMButton1 = MakeDialogButton(p, "OK", kLime, 206, 164, 97);
+  LMButton1 = MakeDialogButton(p, "OK", platform::clLime, {206, 164, 97, 22});
   LMButton1->setObjectName("LMButton1");
   LMButton1->setDefault(true);
   LMButton1->setCancel(true);
   LMButton1->OnClick = [this](QObject*) { accept(); };
-  LMButton2 = MakeDialogButton(p, "Hilfe", kYellow, 98, 164, 97);
+  LMButton2 = MakeDialogButton(p, "Hilfe", platform::clYellow, {98, 164, 97, 22});
   LMButton2->setObjectName("LMButton2");
   LMButton2->OnClick = [](QObject*) { ShowHelp("hauptue"); };
 }

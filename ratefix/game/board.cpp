@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/qt/canvas.h"
+#include "platform/qt/colours.h"
 
 namespace ratefix {
 namespace {
@@ -19,9 +20,9 @@ constexpr const char* kPawn[kTokenSize] = {
 
 QColor slotColour(int slot) {
   switch (slot) {
-    case 1: return QColor(255, 0, 0);
+    case 1: return platform::clRed;
     case 2: return QColor(0, 0, 255);
-    case 3: return QColor(0, 255, 0);
+    case 3: return platform::clLime;
     default: return QColor(255, 0, 255);
   }
 }
@@ -29,7 +30,7 @@ QColor slotColour(int slot) {
 void drawStripes(platform::Canvas& c, int w, int h) {
   const bool fewColours = platform::screenColourDepth() <= 8;
   for (int j = 0; j < 32; ++j) {
-    QColor colour = fewColours ? (j % 2 == 0 ? QColor(0, 255, 255) : QColor(192, 192, 192))
+    QColor colour = fewColours ? (j % 2 == 0 ? platform::clAqua : platform::clSilver)
                                : QColor(128 + 3 * j, 255 - 2 * j, 200 - 4 * j);
     c.pen = {colour, 1};
     c.brush = {colour, platform::BrushStyle::Solid};
@@ -40,7 +41,7 @@ void drawStripes(platform::Canvas& c, int w, int h) {
 }
 
 void drawFans(platform::Canvas& c, int w, int h) {
-  c.pen = {QColor(192, 192, 192), 1};
+  c.pen = {platform::clSilver, 1};
   for (int s = 8; s <= 320; s += 8) {
     c.moveTo(0, h - s);
     c.lineTo(s, 0);
@@ -55,7 +56,7 @@ void drawFans(platform::Canvas& c, int w, int h) {
 
 void drawFields(platform::Canvas& c, const FieldTable& fields) {
   c.pen = {Qt::black, 2};
-  c.brush = {QColor(255, 255, 0), platform::BrushStyle::Solid};
+  c.brush = {platform::clYellow, platform::BrushStyle::Solid};
   for (int k = 1; k <= kFieldCount; ++k) {
     const QPoint p = fields[size_t(k)];
     if (k < kFieldCount) {

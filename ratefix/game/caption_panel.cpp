@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPalette>
 
+#include "platform/qt/colours.h"
 #include "platform/qt/qt_text.h"
 
 namespace ratefix {
@@ -13,7 +14,7 @@ namespace {
 void bevel(QPainter& p, QRect& r, TBevelCut cut) {
   if (cut == TBevelCut::bvNone) return;
   if (cut != TBevelCut::bvSpace) {
-    QColor light(255, 255, 255), dark(128, 128, 128);
+    const QColor light = platform::clWhite, dark = platform::clGray;
     QColor topLeft = cut == TBevelCut::bvRaised ? light : dark;
     QColor bottomRight = cut == TBevelCut::bvRaised ? dark : light;
     p.setPen(topLeft);

@@ -6,6 +6,7 @@
 
 #include "platform/core/files.h"
 #include "platform/core/message_box.h"
+#include "platform/qt/colours.h"
 #include "platform/qt/qt_text.h"
 #include "ratefix/game/dialog_frame.h"
 #include "ratefix/game/file_list_store.h"
@@ -16,7 +17,7 @@ Twelchedateien::Twelchedateien(TImage* texture, FileList& list, QWidget* parent)
     : QDialog(parent), list_(list) {
   setObjectName("welchedateien");
   setWindowTitle(platform::toQString("Geben Sie an, welche Dateien Sie verwenden wollen..."));
-  DialogFrame frame = MakeDialogFrame(*this, texture, 427, 273, 22, " Welche Fragedateien?", 27);
+  CaptionedArea frame = MakeDialogFrame(*this, texture, 427, 273, 22, " Welche Fragedateien?", 27);
   Label901 = frame.strip;
   Texturpanel1 = frame.panel;
   QWidget* p = Texturpanel1;
@@ -47,7 +48,7 @@ Twelchedateien::Twelchedateien(TImage* texture, FileList& list, QWidget* parent)
     edit->setReadOnly(true);
     Pfade[size_t(i)] = edit;
 
-    TLMButton* choose = MakeDialogButton(p, "...", kYellow, 316, rowY, 30, 21);
+    TLMButton* choose = MakeDialogButton(p, "...", platform::clYellow, {316, rowY, 30, 21});
     choose->setObjectName(QString("LMButton%1").arg(i + 3));
     choose->OnClick = [this, i](QObject*) { ChooseClick(i + 1); };
     Auswahl[size_t(i)] = choose;
@@ -58,11 +59,11 @@ Twelchedateien::Twelchedateien(TImage* texture, FileList& list, QWidget* parent)
   line->setFrameShadow(QFrame::Sunken);
   line->setGeometry(12, 236, 381, 2);
 
-  LMButtonUebernehmen = MakeDialogButton(p, "\xDC" "bernehmen", kLime, 207, 245, 97);
+  LMButtonUebernehmen = MakeDialogButton(p, "\xDC" "bernehmen", platform::clLime, {207, 245, 97, 22});
   LMButtonUebernehmen->setObjectName("LMButton1");
   LMButtonUebernehmen->setDefault(true);
   LMButtonUebernehmen->OnClick = [this](QObject*) { UebernehmenClick(); };
-  LMButtonAbbruch = MakeDialogButton(p, "Abbruch", kRed, 312, 245, 81);
+  LMButtonAbbruch = MakeDialogButton(p, "Abbruch", platform::clRed, {312, 245, 81, 22});
   LMButtonAbbruch->setObjectName("LMButton2");
   LMButtonAbbruch->setCancel(true);
   LMButtonAbbruch->OnClick = [this](QObject*) { reject(); };

@@ -4,6 +4,8 @@
 #include <QPainterPath>
 #include <algorithm>
 
+#include "platform/qt/colours.h"
+
 namespace ratefix {
 
 QImage GreyTexture(int lowest, int highest, unsigned seed) {
@@ -41,9 +43,9 @@ QImage ToolbarPicture(ToolbarIcon icon) {
   p.setPen(QPen(Qt::black, 1));
   switch (icon) {
     case ToolbarIcon::NeuesSpiel: {  // a pawn on a field
-      p.setBrush(QColor(255, 255, 0));
+      p.setBrush(platform::clYellow);
       p.drawEllipse(2, 14, 20, 8);
-      p.setBrush(QColor(255, 0, 0));
+      p.setBrush(platform::clRed);
       p.drawEllipse(8, 1, 8, 8);
       p.drawPolygon(QPolygon({{10, 9}, {14, 9}, {17, 18}, {7, 18}}));
       break;
@@ -71,9 +73,9 @@ QImage ToolbarPicture(ToolbarIcon icon) {
     case ToolbarIcon::Beenden: {  // a door with an arrow
       p.setBrush(QColor(160, 96, 32));
       p.drawRect(3, 1, 12, 21);
-      p.setBrush(QColor(255, 255, 0));
+      p.setBrush(platform::clYellow);
       p.drawEllipse(12, 11, 2, 2);
-      p.setBrush(QColor(255, 0, 0));
+      p.setBrush(platform::clRed);
       p.drawPolygon(QPolygon({{14, 9}, {19, 9}, {19, 6}, {23, 11}, {19, 16}, {19, 13}, {14, 13}}));
       break;
     }
@@ -97,12 +99,12 @@ QImage AboutPicture() {
   p.setPen(QPen(Qt::black, 2));
   p.setBrush(Qt::NoBrush);
   p.drawPath(spiral);
-  p.setBrush(QColor(255, 255, 0));
+  p.setBrush(platform::clYellow);
   for (QPointF c : {QPointF(10, 52), QPointF(22, 24), QPointF(48, 13), QPointF(74, 15), QPointF(88, 34),
                     QPointF(70, 47), QPointF(50, 34)})
     p.drawEllipse(c, 5, 5);
   p.setPen(QPen(Qt::black, 1));
-  p.setBrush(QColor(255, 0, 0));
+  p.setBrush(platform::clRed);
   p.drawEllipse(QPointF(22, 21), 3, 3);
   p.setBrush(QColor(0, 0, 255));
   p.drawEllipse(QPointF(74, 12), 3, 3);

@@ -1,5 +1,6 @@
 #include "ratefix/game/neuspiel.h"
 
+#include "platform/qt/colours.h"
 #include "platform/qt/qt_text.h"
 #include "ratefix/game/dialog_frame.h"
 #include "ratefix/game/settings_store.h"
@@ -20,7 +21,7 @@ Tfneuspiel::Tfneuspiel(TImage* texture, StartGameFunction startGame, QWidget* pa
     : QDialog(parent), startGame_(std::move(startGame)) {
   setObjectName("fneuspiel");
   setWindowTitle(platform::toQString("Ein neues Spiel starten..."));
-  DialogFrame frame = MakeDialogFrame(*this, texture, 350, 273, 28, " Neues Spiel", 35);
+  CaptionedArea frame = MakeDialogFrame(*this, texture, 350, 273, 28, " Neues Spiel", 35);
   Label901 = frame.strip;
   Texturpanel1 = frame.panel;
   QWidget* p = Texturpanel1;
@@ -45,11 +46,11 @@ Tfneuspiel::Tfneuspiel(TImage* texture, StartGameFunction startGame, QWidget* pa
   s3 = fields_[2];
   s4 = fields_[3];
 
-  LMButton1 = MakeDialogButton(p, "Spiel starten", kLime, 54, 232, 97);
+  LMButton1 = MakeDialogButton(p, "Spiel starten", platform::clLime, {54, 232, 97, 22});
   LMButton1->setObjectName("LMButton1");
   LMButton1->setDefault(true);
   LMButton1->OnClick = [this](QObject*) { LMButton1Click(); };
-  LMButton2 = MakeDialogButton(p, "Abbruch", kRed, 171, 232, 97);
+  LMButton2 = MakeDialogButton(p, "Abbruch", platform::clRed, {171, 232, 97, 22});
   LMButton2->setObjectName("LMButton2");
   LMButton2->setCancel(true);
   LMButton2->OnClick = [this](QObject*) { reject(); };

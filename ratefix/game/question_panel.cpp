@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "platform/qt/colours.h"
+
 namespace ratefix {
 namespace {
 
@@ -21,7 +23,7 @@ TQuestionPanel::TQuestionPanel(QWidget* parent) : QWidget(parent) {
 void TQuestionPanel::ShowQuestion(int number, const std::string& frage, const AnswerTexts& antworten) {
   hoveredSlot_ = 0;
   const int w = kPanelWidth, h = kPanelHeight;
-  picture_ = platform::Canvas::makePicture(w, h, QColor(0, 255, 255));
+  picture_ = platform::Canvas::makePicture(w, h, platform::clAqua);
   platform::Canvas& c = canvas_;
   c.font = platform::Font::points("Times New Roman", 14, Qt::black);
   c.backgroundMode = platform::BackgroundMode::Transparent;

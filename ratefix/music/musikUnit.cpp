@@ -5,9 +5,8 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "components/label90.h"
-#include "components/lmbutton.h"
-#include "components/texturen.h"
+#include "components/dialog_look.h"
+#include "platform/qt/colours.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/window_placement.h"
 #include "ratefix/music/paint_box.h"
@@ -29,23 +28,12 @@ class BottomLineBevel : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    p.setPen(QColor(128, 128, 128));
+    p.setPen(platform::clGray);
     p.drawLine(0, height() - 2, width() - 1, height() - 2);
     p.setPen(Qt::white);
     p.drawLine(0, height() - 1, width() - 1, height() - 1);
   }
 };
-
-TLMButton* MakeButton(QWidget* parent, const char* caption, QRect place, QColor colour) {
-  auto* b = new TLMButton(parent);
-  b->setGeometry(place);
-  b->setColor(colour);
-  b->setFont(platform::Font::pixels("Arial", 12, Qt::black));
-  b->setSchatten(false);
-  b->setNewStyle(false);
-  b->setCaption(caption);
-  return b;
-}
 
 bool SameMelody(const TMelody& a, const TMelody& b) {
   if (a.usedPairs() != b.usedPairs()) return false;
@@ -57,22 +45,14 @@ bool SameMelody(const TMelody& a, const TMelody& b) {
 }  // namespace
 
 Tformmusik::Tformmusik(TImage* texture, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    : QDialog(parent) {
+  MakeFixedDialog(*this, ClientWidth, ClientHeight);
   setWindowTitle(platform::toQString("Melodie f\xFCr Musikfrage eingeben/\xE4ndern"));
-  setFixedSize(ClientWidth, ClientHeight);
   setModal(true);
 
-  Label901 = new TLabel90(this);
-  Label901->setGeometry(0, 0, StripWidth, ClientHeight);
-  Label901->setFont(platform::Font::pixels("Arial Rounded MT Bold", 32, SheetSilver));
-  Label901->setBgColor(SheetGrey);
-  Label901->setStyle(tstil::Bottom);
-  Label901->setAniniation(true);
-  Label901->setCaption(" Musikfrage: Melodie...");
-
-  Texturpanel1 = new TTexturpanel(this);
-  Texturpanel1->setGeometry(StripWidth, 0, ClientWidth - StripWidth, ClientHeight);
+  CaptionedArea area = MakeCaptionedArea(this, rect(), StripWidth, " Musikfrage: Melodie...", 32);
+  Label901 = area.strip;
+  Texturpanel1 = area.panel;
   Texturpanel1->setTexturbild(texture);
 
   PaintBox1 = new TPaintBox(Texturpanel1);
@@ -97,9 +77,9 @@ Tformmusik::Tformmusik(TImage* texture, QWidget* parent)
   Bevel1 = new BottomLineBevel(Texturpanel1);
   Bevel1->setGeometry(8, 272, 553, 10);
 
-  LMButton1 = MakeButton(Texturpanel1, "Okay", {8, 288, 120, 22}, Qt::red);
-  LMButton3 = MakeButton(Texturpanel1, "Anh\xF6ren", {136, 288, 81, 22}, Qt::yellow);
-  LMButton2 = MakeButton(Texturpanel1, "Hilfe", {480, 288, 81, 22}, Qt::red);
+  LMButton1 = MakeDialogButton(Texturpanel1, "Okay", platform::clRed, {8, 288, 120, 22});
+  LMButton3 = MakeDialogButton(Texturpanel1, "Anh\xF6ren", platform::clYellow, {136, 288, 81, 22});
+  LMButton2 = MakeDialogButton(Texturpanel1, "Hilfe", platform::clRed, {480, 288, 81, 22});
   LMButton1->OnClick = [this](QObject*) { close(); };
   LMButton3->OnClick = [this](QObject*) { LMButton3Click(); };
 

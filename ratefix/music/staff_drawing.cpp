@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/qt/colours.h"
+
 namespace ratefix {
 namespace {
 
@@ -74,10 +76,10 @@ void RenderSheet(const TSheet& sheet, int exclude, QImage& background) {
   Canvas c(background);
   const int w = c.width(), h = c.height();
   c.removeClip();
-  Outlined(c, SheetSilver);
+  Outlined(c, platform::clSilver);
   c.rectangle(0, 0, w, h);
-  c.pen.color = SheetGrey;
-  c.brush.color = SheetGrey;
+  c.pen.color = platform::clGray;
+  c.brush.color = platform::clGray;
   c.rectangle(0, 0, w, StaffHeight);
   Outlined(c, Qt::white);
   for (int i = 1; i <= 14; ++i) c.rectangle(10, 10 * i + 10, 40, 10 * i + 21);

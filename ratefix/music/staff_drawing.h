@@ -4,12 +4,10 @@
 #include <QImage>
 
 #include "platform/qt/canvas.h"
+#include "platform/qt/colours.h"
 #include "ratefix/music/staff.h"
 
 namespace ratefix {
-
-inline const QColor SheetSilver{192, 192, 192};
-inline const QColor SheetGrey{128, 128, 128};
 
 // Draws the symbol at its x and y.
 void DrawSymbol(const TSymbol& symbol, platform::Canvas& surface);

@@ -78,6 +78,7 @@ TEST_F(Label90Test, WidthFollowsTheRotatedCaptionAndEmptyCaptionTakesTheName) {
   c.font = l->rotatedFont();
   EXPECT_EQ(l->width(), c.textHeight("x"));
   EXPECT_EQ(l->rotatedFont().height, 24) << "cell height of the size in points";
+  EXPECT_EQ(l->width(), 24) << "a 24-point strip is 24 pixels wide";
   EXPECT_EQ(l->rotatedFont().weight, 200);
 }
 

@@ -13,6 +13,7 @@
 #include "components/lmbutton.h"
 #include "components/texturen.h"
 #include "platform/qt/application.h"
+#include "platform/qt/colours.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ void buttons(QWidget* window) {
     b->setObjectName("LMButton1");
     b->move(10, 10);
     b->setCaption("Spiel starten");
-    b->setColor(QColor(0, 255, 0));
+    b->setColor(platform::clLime);
     b->setSchatten(true);
     b->setNewStyle(s.newStyle);
     b->show();
@@ -163,7 +164,7 @@ void labels(QWidget* window) {
     auto* l = new TLabel90(window);
     l->resize(17, 273);
     l->setCaption(" Neues Spiel");
-    l->setFont(platform::Font::pixels("Arial Rounded MT Bold", 35, QColor(192, 192, 192)));
+    l->setFont(platform::Font::pixels("Arial Rounded MT Bold", 35, platform::clSilver));
     l->setStyle(style);
     save(l->renderSurface(), QString("label90-%1").arg(name));
     delete l;
@@ -210,14 +211,14 @@ void dialog(TImage* tex) {
   strip->setObjectName("Label901");
   strip->setGeometry(0, 0, 28, 140);
   strip->setCaption(" Neues Spiel");
-  strip->setFont(platform::Font::pixels("Arial", 20, QColor(192, 192, 192)));
+  strip->setFont(platform::Font::pixels("Arial", 20, platform::clSilver));
   auto* panel = new TTexturpanel(&w);
   panel->setGeometry(strip->width(), 0, 350 - strip->width(), 140);  // the strip fits its caption
   panel->setTexturbild(tex);
   auto* ok = new TLMButton(panel);
   ok->setGeometry(10, 105, 110, 22);
   ok->setCaption("Spiel starten");
-  ok->setColor(QColor(0, 255, 0));
+  ok->setColor(platform::clLime);
   auto* cancel = new TLMButton(panel);
   cancel->setGeometry(200, 105, 110, 22);
   cancel->setCaption("Abbruch");

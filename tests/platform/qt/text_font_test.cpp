@@ -31,10 +31,12 @@ TEST(Fonts, HeightsCountedAsCharacterOrCellHeight) {
   EXPECT_EQ(Font::points("Arial", 9).height, -12);
   EXPECT_EQ(Font::points("Arial", 24).size(), 24);
   EXPECT_EQ(Font::pixels("Arial", 12).toQFont().pixelSize(), 12);
-  for (int cell : {12, 18, 26, 35}) {
+  for (int cell : {12, 18, 24, 26, 35}) {
     Font f;
     f.height = cell;
-    int h = QFontMetrics(f.toQFont()).height();
-    EXPECT_LE(std::abs(h - cell), 1) << cell;
+    int drawn = QFontMetrics(f.toQFont()).height();
+    EXPECT_LE(drawn, cell) << "glyphs fit the cell " << cell;
+    EXPECT_GE(drawn, cell - 2) << cell;
+    EXPECT_EQ(cellHeight(f), cell) << "the cell asked for is the line height";
   }
 }

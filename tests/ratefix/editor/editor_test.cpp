@@ -39,10 +39,12 @@ TEST_F(EditorTest, WindowHasTheClientAreaAndPlacesOfTheLayout) {
   EXPECT_EQ(editor->width(), 528);
   EXPECT_EQ(editor->height(), editor->MainMenu1->height() + 384);
   EXPECT_EQ(editor->Texturpanel1->geometry(), QRect(0, 0, 528, 41));
-  EXPECT_EQ(editor->Texturpanel2->geometry(), QRect(25, 41, 503, 343));
+  // A 32-pixel (24-point) caption makes a 24-pixel strip; the panel fills the rest beside it.
+  EXPECT_EQ(editor->Label901->geometry(), QRect(0, 41, 24, 343));
+  EXPECT_EQ(editor->Texturpanel2->geometry(), QRect(24, 41, 504, 343));
   EXPECT_EQ(editor->Edit3->geometry(), QRect(24, 160, 433, 21));
   EXPECT_EQ(editor->LMButton1->geometry(), QRect(312, 24, 153, 22));
-  EXPECT_EQ(editor->StatusBar1->geometry(), QRect(0, 343 - 19, 503, 19));
+  EXPECT_EQ(editor->StatusBar1->geometry(), QRect(0, 343 - 19, 504, 19));
   const std::pair<TFloat*, int> tools[] = {
       {editor->Float1, 0}, {editor->Float2, 152}, {editor->Float3, 240}, {editor->Float4, 424}, {editor->Float5, 480}};
   for (auto [f, x] : tools) EXPECT_EQ(f->x(), x) << f->objectName().toStdString();

@@ -107,7 +107,8 @@ TEST_F(MelodyEditorTest, WindowAndControls) {
   EXPECT_EQ(editor->Label901->height(), 317);
   EXPECT_TRUE(editor->Label1->font().bold());
   EXPECT_FALSE(editor->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-  EXPECT_EQ(editor->Texturpanel1->geometry(), QRect(25, 0, 607, 317));
+  EXPECT_EQ(editor->Label901->width(), 24) << "a 24-point caption";
+  EXPECT_EQ(editor->Texturpanel1->geometry(), QRect(24, 0, 608, 317)) << "beside the strip";
   EXPECT_EQ(editor->PaintBox1->geometry(), QRect(8, 8, 593, 217));
   EXPECT_EQ(editor->Label1->pos(), QPoint(8, 232));
   EXPECT_EQ(fromQString(editor->Label1->text()),
