@@ -1,5 +1,12 @@
-// Runs three programs in the script language and in Lua 5.4 (the lua5.4 program) alternately and
-// prints the median wall time of each and the ratio. Usage: bench_script_run [rounds]
+// Runs each program of programs/ in the script language and in Lua 5.4 (lua5.4), both as whole
+// processes started the same way, alternately, checks that both print the same result and prints
+// the median wall time of each side and their ratio.
+//   bench_script_run [rounds] [program ...]   compare (default 7 rounds, every program)
+//   bench_script_run run FILE                 run FILE's main and print its INT result
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -9,9 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "installer/host/builtin_table.h"
+#include "installer/host/pure_builtins.h"
 #include "installer/script/c_interpreter.h"
 #include "installer/script/c_parser.h"
 #include "installer/script/c_scanner.h"
+
+extern char** environ;
 
 namespace {
 
@@ -29,42 +40,85 @@ double median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-// Parsing is part of the time, as for Lua, which compiles its source in the measured run too.
-double runScript(const std::string& text, int32_t& result) {
-  auto t0 = Clock::now();
-  script::ScanScript(script::SplitScriptLines(text));
-  if (!script::ParseScript(script::FirstToken())) std::exit(1);
+// The side measured: scan, parse, prepare with the installer's built-ins and run main, as
+// lua5.4 compiles and runs its file.
+int runOne(const std::string& path) {
+  script::ScanScript(script::SplitScriptLines(readAll(path)));
+  if (!script::ParseScript(script::FirstToken())) return 1;
   script::TCInterpreterEx interp;
+  interp.OnInitialize = [](script::TCInterpreterEx& i) { installer::registerBuiltins(i); };
+  installer::ScriptRandom random;
+  interp.OnExecuteCustomFunction = [&](script::TCInterpreterEx& i, const std::string& name,
+                                       script::TScriptVar* args) {
+    std::unique_ptr<script::TScriptVar> result;
+    installer::runPureBuiltin(i, name, args, random, result);
+    return result;
+  };
   interp.Prepare(script::ProgramRoot());
+  if (!interp.PreCheck()) return 1;
   auto v = interp.CallFunction(interp.FindFunction("main"));
-  result = v ? v->IntAt(0) : 0;
-  return std::chrono::duration<double>(Clock::now() - t0).count();
+  std::printf("%d\n", v ? v->IntAt(0) : 0);
+  return 0;
 }
 
-double runLua(const std::string& path) {
-  std::string cmd = "lua5.4 -e 'io.write(tostring(dofile(\"" + path + "\")))' > /dev/null";
+// Starts the command without a shell, returns its wall time and what it printed.
+double timeCommand(const std::vector<std::string>& argv, std::string& output) {
+  int fds[2];
+  if (pipe(fds) != 0) std::exit(2);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
   auto t0 = Clock::now();
-  if (std::system(cmd.c_str()) != 0) std::exit(1);
-  return std::chrono::duration<double>(Clock::now() - t0).count();
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) {
+    std::fprintf(stderr, "cannot start %s\n", args[0]);
+    std::exit(2);
+  }
+  close(fds[1]);
+  output.clear();
+  char buf[256];
+  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) output.append(buf, size_t(n));
+  int status = 0;
+  waitpid(pid, &status, 0);
+  double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+  close(fds[0]);
+  posix_spawn_file_actions_destroy(&actions);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "%s failed\n", args[0]);
+    std::exit(2);
+  }
+  return seconds;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "run") return runOne(argv[2]);
   int rounds = argc > 1 ? std::atoi(argv[1]) : 7;
-  const char* names[] = {"int_loop", "strings", "fib"};
-  std::printf("%-10s %12s %12s %8s %12s\n", "program", "script s", "lua5.4 s", "ratio", "result");
-  for (const char* name : names) {
-    std::string base = std::string(BENCH_PROGRAM_DIR) + "/" + name;
-    std::string text = readAll(base + ".lms");
+  if (rounds < 1) rounds = 7;
+  std::vector<std::string> names;
+  for (int i = 2; i < argc; ++i) names.push_back(argv[i]);
+  if (names.empty()) names = {"fib", "int_loop", "arrays", "calls", "strings", "replace", "inttostr"};
+  std::printf("%-10s %10s %10s %7s  %s\n", "program", "script s", "lua5.4 s", "ratio", "result");
+  for (const std::string& name : names) {
+    const std::string base = std::string(BENCH_PROGRAM_DIR) + "/" + name;
     std::vector<double> ours, lua;
-    int32_t result = 0;
+    std::string ourOut, luaOut;
     for (int r = 0; r < rounds; ++r) {
-      ours.push_back(runScript(text, result));
-      lua.push_back(runLua(base + ".lua"));
+      ours.push_back(timeCommand({"/proc/self/exe", "run", base + ".lms"}, ourOut));
+      lua.push_back(timeCommand({"lua5.4", base + ".lua"}, luaOut));
+      if (ourOut != luaOut) {
+        std::fprintf(stderr, "%s: results differ: %s vs %s", name.c_str(), ourOut.c_str(), luaOut.c_str());
+        return 1;
+      }
     }
+    if (!ourOut.empty() && ourOut.back() == '\n') ourOut.pop_back();
     double a = median(ours), b = median(lua);
-    std::printf("%-10s %12.4f %12.4f %8.2f %12d\n", name, a, b, a / b, result);
+    std::printf("%-10s %10.4f %10.4f %7.2f  %s\n", name.c_str(), a, b, a / b, ourOut.c_str());
   }
   return 0;
 }

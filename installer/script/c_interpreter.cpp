@@ -45,65 +45,95 @@ void TCInterpreterEx::Prepare(const TSyntaxNode* program) {
   if (runner_->running()) throw platform::AppError("Prepare: das Skript l\xE4uft noch");
   FreeGlobals();
   functions_.clear();
+  functionIndex_.clear();
   program_.reset();
   capacityExceeded_ = false;
+  refusedFunctions_ = 0;
+  firstRefused_.clear();
+  preparing_ = true;
   root_ = program;
   if (program) {
-    for (const auto& item : program->Children) {
-      if (item->Kind != tkDeclaration || item->ChildCount() < 1) continue;
-      const TSyntaxNode* type = item->Child(0);
-      for (size_t i = 1; i < item->ChildCount(); ++i)
-        appendVar(globals_, declaredVar(item->Child(i)->Text, type->Kind, isArrayType(type)));
+    for (const TSyntaxNode* item = program->FirstChild(); item; item = item->Next) {
+      if (item->Kind != tkDeclaration || !item->FirstChild()) continue;
+      const TSyntaxNode* type = item->FirstChild();
+      for (const TSyntaxNode* id = type->Next; id; id = id->Next)
+        appendGlobal(declaredVar(std::string(id->Text), type->Kind, isArrayType(type)));
     }
-    ++globalsVersion_;
-    for (const auto& item : program->Children) {
+    for (const TSyntaxNode* item = program->FirstChild(); item; item = item->Next) {
       if (item->Kind != tkFunction) continue;
       if (functions_.size() >= size_t(kMaxFunctions)) {
-        refuseCapacity("Zu viele Funktionen: " + item->Text + " wird nicht eingetragen (h\xF6" "chstens 500).");
+        refuseFunction(std::string(item->Text));
         continue;
       }
       auto e = std::make_unique<TFunctionEntry>();
-      e->Name = cut(item->Text);
-      e->Definition = item.get();
-      for (const auto& part : item->Children) {
-        if (part->Kind == tkBlock) e->Body = part.get();
+      e->Name = cut(std::string(item->Text));
+      e->Definition = item;
+      for (const TSyntaxNode* part = item->FirstChild(); part; part = part->Next) {
+        if (part->Kind == tkBlock) e->Body = part;
         else if (part->Kind == tkParamList) {
           if (part->ChildCount() > size_t(kMaxParams)) {
-            refuseCapacity("Zu viele Parameter in Funktion " + item->Text + " (h\xF6" "chstens 20).");
+            refuseCapacity("Zu viele Parameter in Funktion " + std::string(item->Text) + " (h\xF6" "chstens 20).");
             e.reset();
             break;
           }
-          for (const auto& p : part->Children) {
+          for (const TSyntaxNode* p = part->FirstChild(); p; p = p->Next) {
             if (p->ChildCount() < 2) continue;
-            e->Params[e->ParamCount++] = MakeParam(p->Child(1)->Text, p->Child(0)->Kind);
+            e->Params[e->ParamCount++] = MakeParam(std::string(p->Child(1)->Text), p->FirstChild()->Kind);
           }
         } else if (e->ResultType == kTypeVoid) {
           e->ResultType = part->Kind;
         }
       }
       if (e && !e->Body) e.reset();
-      if (e) functions_.push_back(std::move(e));
+      if (e) addFunction(std::move(e));
     }
   }
   if (OnInitialize) OnInitialize(*this);
+  preparing_ = false;
+  if (refusedFunctions_ == 1) {
+    refuseCapacity("Zu viele Funktionen: " + firstRefused_ + " wird nicht eingetragen (h\xF6" "chstens 500).");
+  } else if (refusedFunctions_ > 1) {
+    refuseCapacity("Zu viele Funktionen: " + std::to_string(refusedFunctions_) + " Funktionen ab " +
+                   firstRefused_ + " werden nicht eingetragen (h\xF6" "chstens 500).");
+  }
+}
+
+void TCInterpreterEx::refuseFunction(const std::string& name) {
+  if (!preparing_) {
+    refuseCapacity("Zu viele Funktionen: " + name + " wird nicht eingetragen (h\xF6" "chstens 500).");
+    return;
+  }
+  capacityExceeded_ = true;
+  if (refusedFunctions_++ == 0) firstRefused_ = name;
+}
+
+void TCInterpreterEx::addFunction(std::unique_ptr<TFunctionEntry> entry) {
+  functionIndex_.try_emplace(entry->Name, static_cast<int32_t>(functions_.size()));
+  functions_.push_back(std::move(entry));
+}
+
+std::vector<const TSyntaxNode*> TCInterpreterEx::UnknownCalls() const {
+  std::vector<const TSyntaxNode*> unknown;
+  if (!root_) return unknown;
+  // Preorder without recursion: a node, then its children, then its following siblings.
+  std::vector<const TSyntaxNode*> pending;
+  if (root_->FirstChild()) pending.push_back(root_->FirstChild());
+  while (!pending.empty()) {
+    const TSyntaxNode* n = pending.back();
+    pending.pop_back();
+    if (n->Next) pending.push_back(n->Next);
+    if (n->FirstChild()) pending.push_back(n->FirstChild());
+    if (n->Kind == tkCall && findFunctionIndex(n->Text) < 0) unknown.push_back(n);
+  }
+  return unknown;
 }
 
 bool TCInterpreterEx::PreCheck() {
   if (capacityExceeded_) return false;
-  if (!root_) return true;
-  // Preorder without recursion: a node, then its children, then its following siblings.
-  std::vector<const TSyntaxNode*> pending;
-  for (auto it = root_->Children.rbegin(); it != root_->Children.rend(); ++it) pending.push_back(it->get());
-  while (!pending.empty()) {
-    const TSyntaxNode* n = pending.back();
-    pending.pop_back();
-    if (n->Kind == tkCall && findFunctionIndex(n->Text) < 0) {
-      ok("Funktion " + n->Text + " nicht gefunden!", "Vorpr\xFC" "fung");
-      return false;
-    }
-    for (auto it = n->Children.rbegin(); it != n->Children.rend(); ++it) pending.push_back(it->get());
-  }
-  return true;
+  std::vector<const TSyntaxNode*> unknown = UnknownCalls();
+  if (unknown.empty()) return true;
+  ok("Funktion " + std::string(unknown.front()->Text) + " nicht gefunden!", "Vorpr\xFC" "fung");
+  return false;
 }
 
 const TSyntaxNode* TCInterpreterEx::FindFunction(const std::string& name) const {
@@ -157,15 +187,29 @@ ScriptProgram& TCInterpreterEx::program() {
 
 void TCInterpreterEx::FreeGlobals() {
   globals_.reset();
+  globalsTail_ = nullptr;
+  globalIndex_.clear();
   ++globalsVersion_;
+}
+
+void TCInterpreterEx::appendGlobal(std::unique_ptr<TScriptVar> var) {
+  TScriptVar* v = var.get();
+  if (globalsTail_) globalsTail_->Next = std::move(var);
+  else globals_ = std::move(var);
+  globalsTail_ = v;
+  globalIndex_.try_emplace(v->Name, v);
+  ++globalsVersion_;
+}
+
+TScriptVar* TCInterpreterEx::findGlobal(std::string_view name) const {
+  auto it = globalIndex_.find(name);
+  return it == globalIndex_.end() ? nullptr : it->second;
 }
 
 // ---------------------------------------------------------------- host registration
 
 void TCInterpreterEx::DeclareGlobalInt(const std::string& name, int32_t value) {
-  auto v = std::make_unique<TScriptVar>(cut(name), kTypeInt);
-  appendVar(globals_, std::move(v));
-  ++globalsVersion_;
+  appendGlobal(std::make_unique<TScriptVar>(cut(name), kTypeInt));
   SetIntVar(nullptr, cut(name), value);
 }
 
@@ -176,7 +220,7 @@ TParamDef TCInterpreterEx::MakeParam(const std::string& name, int32_t type) cons
 void TCInterpreterEx::RegisterFunction(const std::string& name, int32_t resultType,
                                        const std::vector<TParamDef>& params) {
   if (functions_.size() >= size_t(kMaxFunctions)) {
-    refuseCapacity("Zu viele Funktionen: " + name + " wird nicht eingetragen (h\xF6" "chstens 500).");
+    refuseFunction(cut(name));
     return;
   }
   if (params.size() > size_t(kMaxParams)) {
@@ -188,7 +232,7 @@ void TCInterpreterEx::RegisterFunction(const std::string& name, int32_t resultTy
   e->ResultType = resultType;
   e->ParamCount = static_cast<int32_t>(params.size());
   for (size_t i = 0; i < params.size(); ++i) e->Params[i] = params[i];
-  functions_.push_back(std::move(e));
+  addFunction(std::move(e));
 }
 
 void TCInterpreterEx::refuseCapacity(const std::string& what) {
@@ -196,17 +240,16 @@ void TCInterpreterEx::refuseCapacity(const std::string& what) {
   ok(what, "Vorpr\xFC" "fung");
 }
 
-int32_t TCInterpreterEx::findFunctionIndex(const std::string& name) const {
-  for (size_t i = 0; i < functions_.size(); ++i)
-    if (functions_[i]->Name == name) return static_cast<int32_t>(i);
-  return -1;
+int32_t TCInterpreterEx::findFunctionIndex(std::string_view name) const {
+  auto it = functionIndex_.find(name);
+  return it == functionIndex_.end() ? -1 : it->second;
 }
 
 // ---------------------------------------------------------------- arguments and results
 
 TScriptVar* TCInterpreterEx::lookup(TScriptVar* list, const std::string& name) const {
   TScriptVar* v = findVar(list, name);
-  return v ? v : findVar(globals_.get(), name);
+  return v ? v : findGlobal(name);
 }
 
 namespace {
@@ -235,9 +278,7 @@ std::string TCInterpreterEx::GetStringVar(TScriptVar* list, const std::string& n
   TScriptVar* v = accessed(list, name, index, Access::Read, e);
   if (!v) return {};
   if (v->IsArray && v->VarType != kTypeString) return {};  // its elements are shorter than a text
-  // A scalar's storage always holds 256 bytes, so any scalar reads as a text.
-  const uint8_t* p = v->IsArray ? v->Element(e) : v->Data();
-  return std::string(reinterpret_cast<const char*>(p + 1), p[0]);
+  return v->TextAt(e);  // any scalar reads as a text
 }
 
 int32_t TCInterpreterEx::GetIntVar(TScriptVar* list, const std::string& name, int32_t index) {
@@ -263,8 +304,8 @@ void TCInterpreterEx::SetStringVar(TScriptVar* list, const std::string& name, co
   int32_t e;
   TScriptVar* v = accessed(list, name, index, Access::Write, e);
   if (!v) return;
-  if (v->IsArray && v->VarType != kTypeString) return;  // a text does not fit its elements
-  reinterpret_cast<ScriptString*>(v->IsArray ? v->Element(e) : v->Data())->assign(text);
+  if (!v->IsArray) v->SetScalarText(text);
+  else if (v->VarType == kTypeString) v->SetStringAt(e, text);  // a text does not fit other elements
 }
 
 void TCInterpreterEx::SetIntVar(TScriptVar* list, const std::string& name, int32_t value, int32_t index) {

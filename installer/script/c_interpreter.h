@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "installer/script/c_parser.h"
@@ -73,6 +75,8 @@ class TCInterpreterEx {
   void Prepare(const TSyntaxNode* program);
   // True when every call names a function of the table and no capacity was exceeded.
   bool PreCheck();
+  // Every call node, in script order, whose name matches no function of the table.
+  std::vector<const TSyntaxNode*> UnknownCalls() const;
   const TSyntaxNode* FindFunction(const std::string& name) const;
   // Runs a function definition node (called without arguments, as the host starts main) or a
   // call node whose arguments are literals (as an event passes the control's name). The caller's
@@ -128,12 +132,18 @@ class TCInterpreterEx {
   friend class ScriptProgram;
   friend class ScriptRunner;
 
-  int32_t findFunctionIndex(const std::string& name) const;  // 0-based, -1 when none
+  int32_t findFunctionIndex(std::string_view name) const;  // 0-based, -1 when none
   TScriptVar* lookup(TScriptVar* list, const std::string& name) const;
+  // The first global record of that name, or none; found through an index, not the list.
+  TScriptVar* findGlobal(std::string_view name) const;
+  void appendGlobal(std::unique_ptr<TScriptVar> var);
   enum class Access { Read, Write };
   TScriptVar* accessed(TScriptVar* list, const std::string& name, int32_t index, Access access,
                        int32_t& element);
   void refuseCapacity(const std::string& what);
+  // A function beyond the table's capacity; while Prepare runs they are told in one message.
+  void refuseFunction(const std::string& name);
+  void addFunction(std::unique_ptr<TFunctionEntry> entry);
   // Size n; STRING arrays get fresh storage for n + 10 elements, INT and BOOL arrays grow.
   void resizeArray(ScriptStorage& var, int32_t n);
   std::unique_ptr<TScriptVar> callByIndex(int32_t fn, const std::string& name, std::vector<struct Value>& args,
@@ -141,8 +151,14 @@ class TCInterpreterEx {
   ScriptProgram& program();
 
   std::unique_ptr<TScriptVar> globals_;
+  TScriptVar* globalsTail_ = nullptr;
+  std::unordered_map<std::string_view, TScriptVar*> globalIndex_;  // first record of each name
   uint64_t globalsVersion_ = 0;  // bumped whenever the global list changes
   std::vector<std::unique_ptr<TFunctionEntry>> functions_;
+  std::unordered_map<std::string_view, int32_t> functionIndex_;  // first entry of each name
+  int32_t refusedFunctions_ = 0;  // counted while Prepare runs, told in one message
+  bool preparing_ = false;
+  std::string firstRefused_;
   std::vector<TControlEntry> controls_;
   const TSyntaxNode* root_ = nullptr;
   bool capacityExceeded_ = false;
@@ -150,10 +166,5 @@ class TCInterpreterEx {
   std::unique_ptr<ScriptProgram> program_;  // compiled lazily, dropped when the table changes
   std::unique_ptr<ScriptRunner> runner_;
 };
-
-// Message texts of run-time errors (Windows-1252 templates; %u line, %u column).
-extern const char* const kCompareMismatch;
-extern const char* const kArithmeticMismatch;
-extern const char* const kRecursionTooDeep;
 
 }  // namespace script

@@ -114,6 +114,8 @@ void ScriptProgram::compileFunction(int32_t index) {
 
 int32_t ScriptProgram::compileTarget(const TSyntaxNode* target, CNode& n) {
   n.a = ref(target->Text);
+  n.local = refs[size_t(n.a)].local;
+  n.global = refs[size_t(n.a)].global;
   n.b = target->ChildCount() > 0 ? compile(target->Child(0)) : -1;
   return n.a;
 }
@@ -152,8 +154,6 @@ int32_t ScriptProgram::compile(const TSyntaxNode* node) {
     case tkIdentifier:
       n.op = Op::Var;
       compileTarget(node, n);
-      n.c = refs[size_t(n.a)].local;  // copies for the quick paths
-      n.d = refs[size_t(n.a)].global;
       return add(n);
     case tkCall: {
       n.op = Op::Call;

@@ -17,11 +17,15 @@ enum class Op : uint8_t {
   Decl, Block, Return, If, While, Do, For,
 };
 
+// Operands by op: a, b, c, d are node indices (or list offsets and counts for Block, Call, Decl);
+// a variable or target names its slot in `local` (-1 when the function declares no such name)
+// and its global-name id in `global`.
 struct CNode {
   Op op = Op::Nop;
   bool isArray = false;  // Decl
   int32_t a = -1, b = -1, c = -1, d = -1;
   int32_t imm = 0;
+  int32_t local = -1, global = -1;
   uint32_t line = 0, column = 0;
 };
 

@@ -1,141 +1,71 @@
 #include "installer/script/script_runner.h"
 
-#include <sys/resource.h>
-
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 
-#include "platform/core/errors.h"
+#include "installer/script/script_errors.h"
+#include "installer/script/script_operators.h"
 #include "platform/core/message_box.h"
+#include "platform/core/stack_limit.h"
 
 namespace script {
 
-const char* const kCompareMismatch =
-    "Laufzeitfehler im C-Interpreter:\rParameter in Vergleich nicht kompatibel (Zeile %u, Spalte %u).";
-const char* const kArithmeticMismatch =
-    "Laufzeitfehler im C-Interpreter:\rParameter in arithmetischer Anweisung nicht kompatibel (Zeile "
-    "%u, Spalte %u).";
-const char* const kRecursionTooDeep =
-    "Laufzeitfehler im C-Interpreter:\rRekursion zu tief (Zeile %u, Spalte %u).";
+std::string runTimeErrorText(const std::string& what, uint32_t line, uint32_t column) {
+  char position[64];
+  std::snprintf(position, sizeof position, " (Zeile %u, Spalte %u).", line, column);
+  return "Laufzeitfehler im C-Interpreter:\r" + what + position;
+}
+
+void raiseAt(const std::string& what, uint32_t line, uint32_t column) {
+  throw ScriptError(runTimeErrorText(what, line, column), line, column, true);
+}
 
 namespace {
 
-const char* const kTypeNotAllowed =
-    "Laufzeitfehler im C-Interpreter:\rDatentyp in Anweisung nicht zul\xE4ssig (Zeile %u, Spalte %u).";
-const char* const kValueExpected =
-    "Laufzeitfehler im C-Interpreter:\rWert erwartet (Zeile %u, Spalte %u).";
-const char* const kStoreMismatch =
-    "Laufzeitfehler im C-Interpreter:\rWert in Zuweisung nicht kompatibel (Zeile %u, Spalte %u).";
-const char* const kIndexOutOfRange =
-    "Laufzeitfehler im C-Interpreter:\rArrayindex au\xDF" "erhalb des Bereichs (Zeile %u, Spalte %u).";
-const char* const kTooFewArguments =
-    "Laufzeitfehler im C-Interpreter:\rZu wenige Argumente im Funktionsaufruf (Zeile %u, Spalte %u).";
-const char* const kOutOfArrayMemory =
-    "Laufzeitfehler im C-Interpreter:\rZu wenig Speicher f\xFCr Arrays (Zeile %u, Spalte %u).";
-const char* const kStepLimit =
-    "Laufzeitfehler im C-Interpreter:\rSchrittgrenze erreicht (Zeile %u, Spalte %u).";
-
-size_t stackLimit() {
-  rlimit rl{};
-  size_t limit = 8u << 20;
-  if (getrlimit(RLIMIT_STACK, &rl) == 0 && rl.rlim_cur != RLIM_INFINITY) limit = rl.rlim_cur;
-  limit /= 2;  // leave half of the stack for what runs below the interpreter and host calls
-  return limit > (64u << 20) ? (64u << 20) : limit;
-}
-
-uint8_t firstByte(const Value& v) {
-  if (v.arr) return v.arr->Data()[0];
-  if (v.type == kTypeString) return v.str.len;
-  return static_cast<uint8_t>(v.num);
-}
-
-int32_t wrapAdd(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
-int32_t wrapSub(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
-int32_t wrapMul(int32_t a, int32_t b) { return int32_t(uint32_t(a) * uint32_t(b)); }
-
-int32_t divide(int32_t a, int32_t b) {
-  if (b == 0)
-    throw platform::AppError(a == 0 ? "Ung\xFCltige Gleitkommaoperation" : "Gleitkommadivision durch Null");
-  double q = std::trunc(double(a) / double(b));
-  return int32_t(uint32_t(int64_t(q)));
-}
-
-int32_t modulo(int32_t a, int32_t b) {
-  if (b == 0) throw platform::AppError("Division durch Null");
-  if (b == -1) return 0;  // INT_MIN % -1 would trap
-  return a % b;
+size_t interpreterStackLimit() {
+  // Leave half of the stack for what runs below the interpreter and in host calls.
+  const size_t limit = platform::stackSizeLimit() / 2;
+  return std::min(limit, size_t(64) << 20);
 }
 
 void varMessage(const std::string& name, const char* what) {
   platform::showMessage("Konnte Var " + name + what, "", platform::MsgIcon::None, platform::MsgButtons::Ok);
 }
 
+[[noreturn]] void fail(const char* what, const CNode& n) { raiseAt(what, n.line, n.column); }
+
 }  // namespace
 
-void loadValue(const ScriptStorage& s, int32_t i, Value& out) {
-  out.arr.reset();
-  out.type = s.VarType;
-  switch (s.VarType) {
-    case kTypeInt: out.num = s.IntAt(i); break;
-    case kTypeBool: out.num = s.ByteAt(s.IsArray ? i : 0); break;
-    case kTypeString: out.str.assign(s.StringAt(s.IsArray ? i : 0)); break;
-    default: out.type = 0;
-  }
-}
-
-void varToValue(const ScriptStorage& s, Value& out) {
-  if (s.VarType != kTypeInt && s.VarType != kTypeBool && s.VarType != kTypeString) {
-    out.clear();
-    return;
-  }
-  if (!s.IsArray) {
-    loadValue(s, 0, out);
-    return;
-  }
-  out.type = s.VarType;
-  out.arr = std::make_unique<ScriptStorage>(s);
-}
-
-void valueToVar(const Value& v, ScriptStorage& target) {
-  if (v.arr) {
-    target = *v.arr;
-    return;
-  }
-  target.InitScalar(v.type);
-  switch (v.type) {
-    case kTypeInt: target.SetIntAt(0, v.num); break;
-    case kTypeBool: target.SetByteAt(0, uint8_t(v.num)); break;
-    case kTypeString: target.SetStringAt(0, v.str.view()); break;
-  }
-}
-
-// Restores the caller's frame however a call ends.
-class ScriptRunner::FrameGuard {
+// One call's slots on top of the slot stack; the caller's frame comes back however the call ends.
+class ScriptRunner::Frame {
  public:
-  explicit FrameGuard(ScriptRunner& r)
-      : r_(r), top_(r.top_), base_(r.base_), function_(r.function_),
-        declared_(r.declared_.size()), declaredBase_(r.declaredBase_) {
+  Frame(ScriptRunner& r, int32_t slotCount)
+      : r_(r), top_(r.top_), base_(r.base_), function_(r.function_) {
     ++r_.depth_;
+    first_ = r.top_;
+    r.top_ += slotCount;
+    if (r.slots_.size() < size_t(r.top_)) r.slots_.resize(size_t(r.top_) * 2);
+    for (int32_t i = first_; i < r.top_; ++i) r.slots_[size_t(i)].seq = 0;
   }
-  ~FrameGuard() {
+  ~Frame() {
     --r_.depth_;
     r_.top_ = top_;
     r_.base_ = base_;
     r_.function_ = function_;
-    r_.declared_.resize(declared_);
-    r_.declaredBase_ = declaredBase_;
   }
+  Frame(const Frame&) = delete;
+  Frame& operator=(const Frame&) = delete;
+
+  int32_t first() const { return first_; }
 
  private:
   ScriptRunner& r_;
   int32_t top_, base_, function_;
-  size_t declared_, declaredBase_;
+  int32_t first_ = 0;
 };
 
-ScriptRunner::ScriptRunner(TCInterpreterEx& owner) : owner_(owner), stackLimit_(stackLimit()) {
+ScriptRunner::ScriptRunner(TCInterpreterEx& owner) : owner_(owner), stackLimit_(interpreterStackLimit()) {
   slots_.resize(64);
 }
 
@@ -155,19 +85,17 @@ std::unique_ptr<TScriptVar> ScriptRunner::callFromHost(ScriptProgram& program, i
       r.prog_ = previous;
     }
   } leave{*this, prog_};
+  if (prog_ != &program) globalsVersion_ = ~uint64_t(0);  // global ids belong to the program
   prog_ = &program;
   ++active_;
   CNode at;
   at.line = line;
   at.column = column;
   Value out;
-  invoke(fn, at, name, static_cast<int32_t>(args.size()), out, [&](int32_t p, Value& v) {
-    Value& a = args[size_t(p)];
-    v.type = a.type;
-    v.num = a.num;
-    v.str = a.str;
-    v.arr = a.arr ? std::make_unique<ScriptStorage>(*a.arr) : nullptr;
-  });
+  Arguments from;
+  from.values = &args;
+  from.count = static_cast<int32_t>(args.size());
+  invoke(fn, at, name, from, out);
   if (out.type == 0) return nullptr;
   auto result = std::make_unique<TScriptVar>();
   valueToVar(out, *result);
@@ -178,19 +106,23 @@ std::unique_ptr<TScriptVar> ScriptRunner::currentLocals() const {
   std::unique_ptr<TScriptVar> list;
   if (function_ < 0 || !prog_) return list;
   const CFunction& f = prog_->functions[size_t(function_)];
-  for (size_t i = declaredBase_; i < declared_.size(); ++i) {
+  std::vector<int32_t> order;
+  for (int32_t i = 0; i < f.slotCount; ++i)
+    if (slots_[size_t(base_ + i)].seq) order.push_back(i);
+  std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
+    return slots_[size_t(base_ + a)].seq < slots_[size_t(base_ + b)].seq;
+  });
+  TScriptVar* last = nullptr;
+  for (int32_t i : order) {
     auto v = std::make_unique<TScriptVar>();
-    static_cast<ScriptStorage&>(*v) = slots_[size_t(base_ + declared_[i])];
-    v->Name = f.slotNames[size_t(declared_[i])];
-    appendVar(list, std::move(v));
+    static_cast<ScriptStorage&>(*v) = slots_[size_t(base_ + i)];
+    v->Name = f.slotNames[size_t(i)];
+    TScriptVar* raw = v.get();
+    if (last) last->Next = std::move(v);
+    else list = std::move(v);
+    last = raw;
   }
   return list;
-}
-
-void ScriptRunner::fail(const char* tmpl, const CNode& n) const {
-  char buf[512];
-  std::snprintf(buf, sizeof buf, tmpl, n.line, n.column);
-  throw platform::AppError(buf);
 }
 
 void ScriptRunner::needValue(const Value& v, const CNode& n) const {
@@ -212,136 +144,105 @@ void ScriptRunner::step(const CNode& n) {
 
 void ScriptRunner::refreshGlobals() {
   globals_.assign(prog_->globalNames.size(), nullptr);
-  for (size_t i = 0; i < globals_.size(); ++i)
-    globals_[i] = findVar(owner_.globals_.get(), prog_->globalNames[i]);
+  for (size_t i = 0; i < globals_.size(); ++i) globals_[i] = owner_.findGlobal(prog_->globalNames[i]);
   globalsVersion_ = owner_.globalsVersion_;
 }
 
-ScriptStorage* ScriptRunner::find(const VarRef& r) { return find(r.local, r.global); }
-
 int32_t ScriptRunner::index(const CNode& n) {
   Value v;
-  run(n.b, v);
+  eval(n.b, v);
   needValue(v, n);
   if (v.type != kTypeInt || v.arr) fail(kTypeNotAllowed, n);
   return v.num;
 }
 
-bool ScriptRunner::quickInt(int32_t ni, int32_t& out) {
+bool ScriptRunner::truth(int32_t ni, const CNode& at) {
   const CNode& n = prog_->nodes[size_t(ni)];
   switch (n.op) {
-    case Op::Int:
-      out = n.imm;
-      return true;
-    case Op::Var: {
-      ScriptStorage* s = find(n.c, n.d);
-      if (!s || s->VarType != kTypeInt) return false;
-      int32_t i;
-      // An index is evaluated even where it is ignored (a call in it must run).
-      if (n.b >= 0 && !quickInt(n.b, i)) return false;
-      if (!s->IsArray) {
-        out = s->IntAt(0);
-        return true;
-      }
-      if (n.b < 0 || i < 0 || i >= s->Capacity()) return false;
-      out = s->IntAt(i);
-      return true;
-    }
-    case Op::Add: case Op::Sub: case Op::Mul: case Op::Div: case Op::Mod: {
-      int32_t a, b;
-      if (!quickInt(n.a, a) || !quickInt(n.b, b)) return false;
-      switch (n.op) {
-        case Op::Add: out = wrapAdd(a, b); return true;
-        case Op::Sub: out = wrapSub(a, b); return true;
-        case Op::Mul: out = wrapMul(a, b); return true;
-        case Op::Div: if (b == 0) return false; out = divide(a, b); return true;
-        default: if (b == 0) return false; out = modulo(a, b); return true;
-      }
-    }
-    default:
-      return false;
-  }
-}
-
-bool ScriptRunner::quickCondition(int32_t ni, bool& out) {
-  const CNode& n = prog_->nodes[size_t(ni)];
-  int32_t a, b;
-  switch (n.op) {
-    case Op::Bool:
-      out = n.imm != 0;
-      return true;
     case Op::Less: case Op::Greater: case Op::NotEqual: case Op::Equal: case Op::LessEqual:
-    case Op::GreaterEqual:
-      if (!quickInt(n.a, a) || !quickInt(n.b, b)) return false;
-      switch (n.op) {
-        case Op::Less: out = a < b; return true;
-        case Op::Greater: out = a > b; return true;
-        case Op::NotEqual: out = a != b; return true;
-        case Op::Equal: out = a == b; return true;
-        case Op::LessEqual: out = a <= b; return true;
-        default: out = a >= b; return true;
-      }
-    default:
-      if (!quickInt(ni, a)) return false;
-      out = uint8_t(a) != 0;
-      return true;
+    case Op::GreaterEqual: {
+      Value l, r;
+      eval(n.a, l);
+      eval(n.b, r);
+      needValue(l, n);
+      needValue(r, n);
+      return compare(n.op, l, r, n);
+    }
+    default: {
+      Value v;
+      eval(ni, v);
+      needValue(v, at);
+      return v.firstByte() != 0;
+    }
   }
 }
 
-bool ScriptRunner::condition(int32_t n) {
-  const CNode& c = prog_->nodes[size_t(n)];
-  bool quick;
-  if (quickCondition(n, quick)) return quick;
-  Value v;
-  run(n, v);
-  needValue(v, c);
-  return firstByte(v) != 0;
-}
-
-void ScriptRunner::run(int32_t ni, Value& out) {
+void ScriptRunner::eval(int32_t ni, Value& out) {
   const CNode& n = prog_->nodes[size_t(ni)];
-  checkStack(n);
   switch (n.op) {
     case Op::Nop:
       out.clear();
       return;
     case Op::Int:
-      out.arr.reset();
-      out.type = kTypeInt;
-      out.num = n.imm;
-      return;
     case Op::Bool:
       out.arr.reset();
-      out.type = kTypeBool;
+      out.type = n.op == Op::Int ? kTypeInt : kTypeBool;
       out.num = n.imm;
       return;
     case Op::Str:
       out.arr.reset();
       out.type = kTypeString;
-      out.str = prog_->strings[size_t(n.imm)];
+      out.str.assign(prog_->strings[size_t(n.imm)].view());
       return;
     case Op::Fail:
-      throw platform::AppError(prog_->texts[size_t(n.imm)]);
+      throw ScriptError(prog_->texts[size_t(n.imm)], n.line, n.column, false);
     case Op::Var:
+      if (n.b < 0 && n.local >= 0) {
+        const Slot& s = slots_[size_t(base_ + n.local)];
+        if (s.seq && !s.IsArray && s.VarType != kTypeString) {
+          out.arr.reset();
+          out.type = s.VarType;
+          out.num = s.VarType == kTypeInt ? s.IntAt(0) : s.ByteAt(0);
+          return;
+        }
+      }
       readVar(n, out);
       return;
-    case Op::Call:
-      call(n, out);
+    case Op::Call: {
+      Arguments args;
+      args.nodes = prog_->lists.data() + n.a;
+      args.count = n.b;
+      invoke(n.imm, n, prog_->texts[size_t(n.d)], args, out);
       return;
-    case Op::Add: case Op::Sub: case Op::Mul: case Op::Div: case Op::Mod:
-      binary(n, out);
+    }
+    case Op::Add: case Op::Sub: case Op::Mul: case Op::Div: case Op::Mod: {
+      eval(n.a, out);
+      Value r;
+      eval(n.b, r);
+      needValue(out, n);
+      needValue(r, n);
+      if (out.type == kTypeInt && r.type == kTypeInt && !out.arr && !r.arr) {
+        out.num = intArithmetic(n.op, out.num, r.num, n);
+        return;
+      }
+      arithmetic(n.op, out, r, n, false);
       return;
+    }
     case Op::Less: case Op::Greater: case Op::NotEqual: case Op::Equal: case Op::LessEqual:
     case Op::GreaterEqual:
-      compare(n, out);
+      out.setBool(truth(ni, n));
       return;
-    case Op::And: case Op::Or:
-      logic(n, out);
+    case Op::And: case Op::Or: {
+      // Both operands always run, left first.
+      const bool a = truth(n.a, n);
+      const bool b = truth(n.b, n);
+      out.setBool(n.op == Op::And ? (a && b) : (a || b));
       return;
+    }
     case Op::Not: {
-      run(n.a, out);
+      eval(n.a, out);
       needValue(out, n);
-      uint8_t b = firstByte(out) ^ 1;
+      const uint8_t b = out.firstByte() ^ 1;
       out.arr.reset();
       out.type = kTypeBool;
       out.num = b;
@@ -364,47 +265,39 @@ void ScriptRunner::run(int32_t ni, Value& out) {
       declare(n);
       out.clear();
       return;
-    case Op::Block: {
-      out.clear();
-      const int32_t* stmts = prog_->lists.data() + n.a;
-      for (int32_t i = 0; i < n.b; ++i) {
-        int32_t s = stmts[i];
-        run(s, out);
-        if (prog_->nodes[size_t(s)].op == Op::Return) break;
-        stmts = prog_->lists.data() + n.a;
-      }
+    case Op::Block:
+      block(n, out);
       return;
-    }
     case Op::Return:
-      run(n.a, out);
+      eval(n.a, out);
       return;
     case Op::If:
-      if (condition(n.a))
-        run(n.b, out);
+      if (truth(n.a, prog_->nodes[size_t(n.a)]))
+        eval(n.b, out);
       else if (n.c >= 0)
-        run(n.c, out);
+        eval(n.c, out);
       else
         out.clear();
       return;
     case Op::While:
       out.clear();
-      while (condition(n.a)) {
+      while (truth(n.a, prog_->nodes[size_t(n.a)])) {
         step(n);
-        run(n.b, out);
+        eval(n.b, out);
       }
       return;
     case Op::Do:
       do {
         step(n);
-        run(n.b, out);
-      } while (condition(n.a));
+        eval(n.b, out);
+      } while (truth(n.a, prog_->nodes[size_t(n.a)]));
       return;
     case Op::For:
-      run(n.a, out);
-      while (condition(n.b)) {
+      eval(n.a, out);
+      while (truth(n.b, prog_->nodes[size_t(n.b)])) {
         step(n);
-        run(n.d, out);
-        run(n.c, out);
+        eval(n.d, out);
+        eval(n.c, out);
       }
       out.clear();
       return;
@@ -412,12 +305,21 @@ void ScriptRunner::run(int32_t ni, Value& out) {
   out.clear();
 }
 
+void ScriptRunner::block(const CNode& n, Value& out) {
+  out.clear();
+  for (int32_t i = 0; i < n.b; ++i) {
+    const int32_t s = prog_->lists[size_t(n.a + i)];
+    eval(s, out);
+    if (prog_->nodes[size_t(s)].op == Op::Return) break;  // return ends only its own block
+  }
+}
+
 void ScriptRunner::readVar(const CNode& n, Value& out) {
-  int32_t idx = n.b >= 0 ? index(n) : -1;
-  const VarRef& r = prog_->refs[size_t(n.a)];
-  ScriptStorage* s = find(r);
+  // An index is evaluated even where it is ignored (a call in it must run).
+  const int32_t idx = n.b >= 0 ? index(n) : -1;
+  ScriptStorage* s = find(n);
   if (!s) {
-    varMessage(r.name, " nicht kopieren!");
+    varMessage(nameOf(n), " nicht kopieren!");
     out.clear();
     return;
   }
@@ -432,108 +334,33 @@ void ScriptRunner::readVar(const CNode& n, Value& out) {
   }
 }
 
-void ScriptRunner::binary(const CNode& n, Value& out) {
-  int32_t a, b;
-  if (quickInt(n.a, a) && quickInt(n.b, b) && !((n.op == Op::Div || n.op == Op::Mod) && b == 0)) {
-    out.arr.reset();
-    out.type = kTypeInt;
-    switch (n.op) {
-      case Op::Add: out.num = wrapAdd(a, b); return;
-      case Op::Sub: out.num = wrapSub(a, b); return;
-      case Op::Mul: out.num = wrapMul(a, b); return;
-      case Op::Div: out.num = divide(a, b); return;
-      default: out.num = modulo(a, b); return;
-    }
-  }
-  run(n.a, out);
-  Value r;
-  run(n.b, r);
-  needValue(out, n);
-  needValue(r, n);
-  if (out.type != r.type) fail(kArithmeticMismatch, n);
-  if (out.arr || r.arr) fail(kTypeNotAllowed, n);
-  if (out.type == kTypeInt) {
-    switch (n.op) {
-      case Op::Add: out.num = wrapAdd(out.num, r.num); return;
-      case Op::Sub: out.num = wrapSub(out.num, r.num); return;
-      case Op::Mul: out.num = wrapMul(out.num, r.num); return;
-      case Op::Div: out.num = divide(out.num, r.num); return;
-      default: out.num = modulo(out.num, r.num); return;
-    }
-  }
-  if (out.type == kTypeString && n.op == Op::Add) {
-    out.str.append(r.str.view());
-    return;
-  }
-  fail(kTypeNotAllowed, n);
-}
-
-void ScriptRunner::compare(const CNode& n, Value& out) {
-  run(n.a, out);
-  Value r;
-  run(n.b, r);
-  needValue(out, n);
-  needValue(r, n);
-  if (out.type != r.type) fail(kCompareMismatch, n);
-  if (out.arr || r.arr) fail(kTypeNotAllowed, n);
-  bool result;
-  bool equality = n.op == Op::Equal || n.op == Op::NotEqual;
-  if (out.type == kTypeInt) {
-    int32_t a = out.num, b = r.num;
-    switch (n.op) {
-      case Op::Less: result = a < b; break;
-      case Op::Greater: result = a > b; break;
-      case Op::NotEqual: result = a != b; break;
-      case Op::Equal: result = a == b; break;
-      case Op::LessEqual: result = a <= b; break;
-      default: result = a >= b; break;
-    }
-  } else if (!equality) {
-    fail(kTypeNotAllowed, n);
-  } else if (out.type == kTypeBool) {
-    result = uint8_t(out.num) == uint8_t(r.num);
-    if (n.op == Op::NotEqual) result = !result;
-  } else {
-    result = out.str.view() == r.str.view();
-    if (n.op == Op::NotEqual) result = !result;
-  }
-  out.type = kTypeBool;
-  out.num = result ? 1 : 0;
-}
-
-void ScriptRunner::logic(const CNode& n, Value& out) {
-  run(n.a, out);
-  needValue(out, n);
-  bool a = firstByte(out) != 0;
-  run(n.b, out);
-  needValue(out, n);
-  bool b = firstByte(out) != 0;
-  out.arr.reset();
-  out.type = kTypeBool;
-  out.num = (n.op == Op::And ? (a && b) : (a || b)) ? 1 : 0;
-}
-
 void ScriptRunner::store(const CNode& n, Value& v, int32_t idx) {
-  const VarRef& r = prog_->refs[size_t(n.a)];
-  ScriptStorage* t = find(r);
+  ScriptStorage* t = find(n);
   if (v.arr) {
-    int32_t size = v.arr->Size;
+    const int32_t size = v.arr->Size;
     if (!t) {
       std::unique_ptr<TScriptVar> locals = currentLocals();
-      owner_.SetArraySize(locals.get(), r.name, size);
-      for (int32_t i = 1; i <= size; ++i) varMessage(r.name, " nicht setzen!");
+      owner_.SetArraySize(locals.get(), nameOf(n), size);
+      for (int32_t i = 1; i <= size; ++i) varMessage(nameOf(n), " nicht setzen!");
       return;
     }
     if (!t->IsArray || t->VarType != v.arr->VarType) fail(kStoreMismatch, n);
-    owner_.resizeArray(*t, size);
+    try {
+      owner_.resizeArray(*t, size);
+    } catch (const ScriptError&) {
+      throw;
+    } catch (const platform::AppError& e) {
+      throw ScriptError(e.what(), n.line, n.column, false);
+    }
     checkMemory(n);
     // A host may have built the value with a Size beyond its storage: copy what both hold.
-    int32_t count = std::min({size, v.arr->Capacity() - 1, t->Capacity() - 1});
-    if (count > 0) std::memcpy(t->Element(1), v.arr->Element(1), size_t(count) * elementSize(t->VarType));
+    const int32_t count = std::min({size, v.arr->Capacity() - 1, t->Capacity() - 1});
+    if (count > 0)
+      std::memcpy(t->Element(1), v.arr->Element(1), size_t(count) * size_t(elementSize(t->VarType)));
     return;
   }
   if (!t) {
-    varMessage(r.name, " nicht setzen!");
+    varMessage(nameOf(n), " nicht setzen!");
     return;
   }
   if (t->VarType != v.type) fail(kStoreMismatch, n);
@@ -550,29 +377,27 @@ void ScriptRunner::store(const CNode& n, Value& v, int32_t idx) {
 }
 
 void ScriptRunner::assign(const CNode& n) {
-  int32_t quick;
-  if (n.b < 0 && quickInt(n.c, quick)) {
-    ScriptStorage* t = find(prog_->refs[size_t(n.a)]);
-    if (t && !t->IsArray && t->VarType == kTypeInt) {
-      t->SetIntAt(0, quick);
+  Value v;
+  eval(n.c, v);
+  needValue(v, n);
+  if (n.b < 0 && !v.arr && n.local >= 0) {
+    Slot& s = slots_[size_t(base_ + n.local)];
+    if (s.seq && !s.IsArray && s.VarType == v.type && v.type != kTypeString) {
+      s.SetIntAt(0, v.type == kTypeInt ? v.num : int32_t(uint8_t(v.num)));
       return;
     }
   }
-  Value v;
-  run(n.c, v);
-  needValue(v, n);
-  int32_t idx = n.b >= 0 ? index(n) : -1;
+  const int32_t idx = n.b >= 0 ? index(n) : -1;
   store(n, v, idx);
 }
 
 void ScriptRunner::compound(const CNode& n) {
-  int32_t idx = n.b >= 0 ? index(n) : -1;
+  const int32_t idx = n.b >= 0 ? index(n) : -1;
   Value cur;
   {
-    const VarRef& r = prog_->refs[size_t(n.a)];
-    ScriptStorage* s = find(r);
+    ScriptStorage* s = find(n);
     if (!s) {
-      varMessage(r.name, " nicht kopieren!");
+      varMessage(nameOf(n), " nicht kopieren!");
     } else if (!s->IsArray) {
       loadValue(*s, 0, cur);
     } else if (n.b >= 0) {
@@ -584,33 +409,17 @@ void ScriptRunner::compound(const CNode& n) {
     }
   }
   Value r;
-  run(n.c, r);
+  eval(n.c, r);
   needValue(cur, n);
   needValue(r, n);
-  if (cur.type != r.type) fail(kArithmeticMismatch, n);
-  if (cur.arr || r.arr) fail(kTypeNotAllowed, n);
-  if (cur.type == kTypeInt) {
-    switch (n.op) {
-      case Op::AddAssign: cur.num = wrapAdd(cur.num, r.num); break;
-      case Op::SubAssign: cur.num = wrapSub(cur.num, r.num); break;
-      case Op::MulAssign: cur.num = wrapMul(cur.num, r.num); break;
-      case Op::DivAssign: cur.num = divide(cur.num, r.num); break;
-      default: cur.num = modulo(cur.num, r.num); break;
-    }
-  } else if (cur.type == kTypeString && n.op == Op::AddAssign) {
-    cur.str.append(r.str.view());
-  } else {
-    return;  // the other string operators and all of BOOL do nothing
-  }
-  store(n, cur, idx);
+  if (arithmetic(n.op, cur, r, n, true)) store(n, cur, idx);
 }
 
 void ScriptRunner::stepBy(const CNode& n, int32_t delta) {
-  int32_t idx = n.b >= 0 ? index(n) : -1;
-  const VarRef& r = prog_->refs[size_t(n.a)];
-  ScriptStorage* s = find(r);
+  const int32_t idx = n.b >= 0 ? index(n) : -1;
+  ScriptStorage* s = find(n);
   if (!s) {
-    varMessage(r.name, " nicht kopieren!");
+    varMessage(nameOf(n), " nicht kopieren!");
     fail(kValueExpected, n);
   }
   if (s->VarType != kTypeInt) fail(kTypeNotAllowed, n);
@@ -620,88 +429,110 @@ void ScriptRunner::stepBy(const CNode& n, int32_t delta) {
     if (idx < 0 || idx >= s->Capacity()) fail(kIndexOutOfRange, n);
     e = idx;
   }
-  s->SetIntAt(e, wrapAdd(s->IntAt(e), delta));
+  s->SetIntAt(e, int32_t(uint32_t(s->IntAt(e)) + uint32_t(delta)));
 }
 
 void ScriptRunner::declare(const CNode& n) {
   const int32_t* slots = prog_->lists.data() + n.a;
   for (int32_t i = 0; i < n.b; ++i) {
-    LocalSlot& s = slots_[size_t(base_ + slots[i])];
-    if (s.declared) continue;  // a repeated declaration is never found: the variable stays
-    s.declared = true;
-    if (n.isArray)
+    Slot& s = slots_[size_t(base_ + slots[i])];
+    if (s.seq) continue;  // a repeated declaration is never found: the variable stays
+    s.seq = ++seq_;
+    if (n.isArray) {
       s.InitArray(n.imm, kDeclaredArraySize, kDeclaredArraySize + 1);
-    else
+      checkMemory(n);
+    } else {
       s.InitScalar(n.imm);
-    declared_.push_back(slots[i]);
-    if (n.isArray) checkMemory(n);
+    }
   }
 }
 
-void ScriptRunner::call(const CNode& n, Value& out) {
-  invoke(n.imm, n, prog_->texts[size_t(n.d)], n.b, out,
-         [&](int32_t p, Value& v) { run(prog_->lists[size_t(n.a + p)], v); });
+void ScriptRunner::argument(const Arguments& args, int32_t p, Value& v) {
+  if (args.nodes) {
+    eval(args.nodes[p], v);  // in the caller's frame
+    return;
+  }
+  const Value& a = (*args.values)[size_t(p)];
+  v.type = a.type;
+  v.num = a.num;
+  v.str = a.str;
+  v.arr = a.arr ? std::make_unique<ScriptStorage>(*a.arr) : nullptr;
 }
 
-void ScriptRunner::invoke(int32_t fn, const CNode& at, const std::string& name, int32_t argc, Value& out,
-                          const std::function<void(int32_t, Value&)>& argument) {
-  if (fn < 0 || size_t(fn) >= prog_->functions.size()) {
-    char buf[600];
-    std::snprintf(buf, sizeof buf,
-                  "Laufzeitfehler im C-Interpreter:\rFunktion %s nicht gefunden (Zeile %u, Spalte %u).",
-                  name.c_str(), at.line, at.column);
-    throw platform::AppError(buf);
-  }
+void ScriptRunner::invoke(int32_t fn, const CNode& at, const std::string& name, const Arguments& args,
+                          Value& out) {
+  if (fn < 0 || size_t(fn) >= prog_->functions.size())
+    raiseAt("Funktion " + name + " nicht gefunden", at.line, at.column);
   const TFunctionEntry& e = *owner_.functions_[size_t(fn)];
-  if (argc < e.ParamCount) fail(kTooFewArguments, at);
+  if (args.count < e.ParamCount) fail(kTooFewArguments, at);
   step(at);
   if (depth_ >= kMaxCallDepth) fail(kRecursionTooDeep, at);
   checkStack(at);
   const CFunction& f = prog_->functions[size_t(fn)];
   if (f.body < 0) {
-    callHost(at, e, out, argument);
+    callHost(at, e, args, out);
     return;
   }
-  FrameGuard guard(*this);
-  int32_t frame = top_;
-  top_ += f.slotCount;
-  if (slots_.size() < size_t(top_)) slots_.resize(size_t(top_) * 2);
-  for (int32_t i = frame; i < top_; ++i) slots_[size_t(i)].declared = false;
-  size_t mark = declared_.size();
+  Frame frame(*this, f.slotCount);
   for (int32_t p = 0; p < e.ParamCount; ++p) {
-    argument(p, out);  // evaluated in the caller's frame
+    argument(args, p, out);
     needValue(out, at);
-    LocalSlot& s = slots_[size_t(frame + f.paramSlots[size_t(p)])];
-    valueToVar(out, s);
-    if (out.arr) checkMemory(at);
-    if (!s.declared) {
-      s.declared = true;
-      declared_.push_back(f.paramSlots[size_t(p)]);
+    Slot& s = slots_[size_t(frame.first() + f.paramSlots[size_t(p)])];
+    if (!out.arr && out.type != kTypeString) {
+      s.InitScalar(out.type);
+      s.SetIntAt(0, out.type == kTypeInt ? out.num : int32_t(uint8_t(out.num)));
+    } else {
+      valueToVar(out, s);
+      if (out.arr) checkMemory(at);
     }
+    if (!s.seq) s.seq = ++seq_;
   }
-  base_ = frame;
+  base_ = frame.first();
   function_ = fn;
-  declaredBase_ = mark;
-  run(f.body, out);
+  eval(f.body, out);
 }
 
-void ScriptRunner::callHost(const CNode& n, const TFunctionEntry& e, Value& out,
-                            const std::function<void(int32_t, Value&)>& argument) {
+void ScriptRunner::callHost(const CNode& at, const TFunctionEntry& e, const Arguments& args, Value& out) {
   std::unique_ptr<TScriptVar> list;
+  TScriptVar* last = nullptr;
   for (int32_t p = 0; p < e.ParamCount; ++p) {
-    argument(p, out);
-    needValue(out, n);
+    argument(args, p, out);
+    needValue(out, at);
     const std::string& name = e.Params[p].Name;
     TScriptVar* rec = findVar(list.get(), name);
-    if (!rec) rec = appendVar(list, std::make_unique<TScriptVar>());
+    if (!rec) {
+      auto fresh = std::make_unique<TScriptVar>();
+      rec = fresh.get();
+      if (last) last->Next = std::move(fresh);
+      else list = std::move(fresh);
+      last = rec;
+    }
     valueToVar(out, *rec);
     rec->Name = name;
-    if (out.arr) checkMemory(n);
+    if (out.arr) checkMemory(at);
   }
   out.clear();
   if (!owner_.OnExecuteCustomFunction) return;
-  FrameGuard guard(*this);
-  std::unique_ptr<TScriptVar> result = owner_.OnExecuteCustomFunction(owner_, e.Name, list.get());
+  // The host sees no frame of the script: its lookups reach the globals only.
+  const int32_t savedBase = base_, savedFunction = function_;
+  ++depth_;
+  struct Restore {
+    ScriptRunner& r;
+    int32_t base, function;
+    ~Restore() {
+      --r.depth_;
+      r.base_ = base;
+      r.function_ = function;
+    }
+  } restore{*this, savedBase, savedFunction};
+  std::unique_ptr<TScriptVar> result;
+  try {
+    result = owner_.OnExecuteCustomFunction(owner_, e.Name, list.get());
+  } catch (const ScriptError&) {
+    throw;
+  } catch (const platform::AppError& error) {
+    throw ScriptError(error.what(), at.line, at.column, false);
+  }
   if (result) varToValue(*result, out);
 }
 

@@ -1,27 +1,15 @@
 #pragma once
-// Runs the compact form of ScriptProgram: values, frames of local slots, calls, run-time errors.
+// Runs the compact form of ScriptProgram: one evaluator over the flat node array, a stack of
+// compact local slots shared by all frames, calls with arguments written straight into the
+// callee's slots, and the run-time errors.
 #include <cstdint>
-#include <functional>
-#include <string>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "installer/script/script_program.h"
 
 namespace script {
-
-// An evaluation result. type 0 is "no value"; a whole array is held in arr.
-struct Value {
-  int32_t type = 0;
-  int32_t num = 0;  // INT, or the byte of a BOOL
-  ScriptString str;
-  std::unique_ptr<ScriptStorage> arr;
-
-  void clear() {
-    type = 0;
-    arr.reset();
-  }
-};
 
 class ScriptRunner {
  public:
@@ -37,58 +25,60 @@ class ScriptRunner {
   std::unique_ptr<TScriptVar> currentLocals() const;
 
  private:
-  struct LocalSlot : ScriptStorage {
-    bool declared = false;
+  // A local variable of one call; `seq` is 0 until its declaration (or parameter) has run.
+  struct Slot : ScriptStorage {
+    uint64_t seq = 0;
   };
-  class FrameGuard;
+  // Where a call's arguments come from: argument nodes of the caller, or values of the host.
+  struct Arguments {
+    const int32_t* nodes = nullptr;
+    std::vector<Value>* values = nullptr;
+    int32_t count = 0;
+  };
+  class Frame;
 
-  void run(int32_t n, Value& out);
-  // Side-effect-free shortcuts for INT arithmetic and comparisons of plain operands; false when
-  // the node needs the general path (which then evaluates it from the start).
-  bool quickInt(int32_t n, int32_t& out);
-  bool quickCondition(int32_t n, bool& out);
-  bool condition(int32_t n);
-  void binary(const CNode& n, Value& out);
-  void compare(const CNode& n, Value& out);
-  void logic(const CNode& n, Value& out);
+  void eval(int32_t n, Value& out);
+  // The truth of a condition; a missing value is reported at `at`.
+  bool truth(int32_t n, const CNode& at);
+  void block(const CNode& n, Value& out);
   void readVar(const CNode& n, Value& out);
   void assign(const CNode& n);
   void compound(const CNode& n);
   void stepBy(const CNode& n, int32_t delta);
   void declare(const CNode& n);
-  void call(const CNode& n, Value& out);
-  void invoke(int32_t fn, const CNode& at, const std::string& name, int32_t argc, Value& out,
-              const std::function<void(int32_t, Value&)>& argument);
-  void callHost(const CNode& n, const TFunctionEntry& e, Value& out,
-                const std::function<void(int32_t, Value&)>& argument);
+  void invoke(int32_t fn, const CNode& at, const std::string& name, const Arguments& args, Value& out);
+  void callHost(const CNode& at, const TFunctionEntry& e, const Arguments& args, Value& out);
+  void argument(const Arguments& args, int32_t p, Value& v);
 
   int32_t index(const CNode& n);
-  ScriptStorage* find(const VarRef& r);
-  ScriptStorage* find(int32_t local, int32_t global) {
-    if (local >= 0) {
-      LocalSlot& s = slots_[size_t(base_ + local)];
-      if (s.declared) return &s;
+  // The variable a node names: its local slot once declared in this call, else the global.
+  ScriptStorage* find(const CNode& n) {
+    if (n.local >= 0) {
+      Slot& s = slots_[size_t(base_ + n.local)];
+      if (s.seq) return &s;
     }
-    if (globalsVersion_ != owner_.globalsVersion_ || size_t(global) >= globals_.size()) refreshGlobals();
-    return globals_[size_t(global)];
+    return global(n.global);
   }
+  ScriptStorage* global(int32_t id) {
+    if (globalsVersion_ != owner_.globalsVersion_) refreshGlobals();
+    return globals_[size_t(id)];
+  }
+  const std::string& nameOf(const CNode& n) const { return prog_->refs[size_t(n.a)].name; }
   void refreshGlobals();
   void store(const CNode& n, Value& v, int32_t idx);
   void step(const CNode& n);
   void checkMemory(const CNode& n) const;
   // Deep recursion ends with a run-time error while half of the stack is still free.
   void checkStack(const CNode& n) const;
-  [[noreturn]] void fail(const char* tmpl, const CNode& n) const;
   void needValue(const Value& v, const CNode& n) const;
 
   TCInterpreterEx& owner_;
   ScriptProgram* prog_ = nullptr;
-  std::vector<LocalSlot> slots_;
+  std::vector<Slot> slots_;  // the slots of every active call, innermost last
   int32_t top_ = 0;
   int32_t base_ = 0;
   int32_t function_ = -1;  // function of the running frame; -1 outside any
-  std::vector<int32_t> declared_;  // slots in declaration order, all frames
-  size_t declaredBase_ = 0;
+  uint64_t seq_ = 0;       // declarations so far, numbering them in order
   std::vector<TScriptVar*> globals_;
   uint64_t globalsVersion_ = ~uint64_t(0);
   int32_t depth_ = 0;
@@ -97,11 +87,5 @@ class ScriptRunner {
   size_t stackLimit_ = 0;
   uint64_t steps_ = 0;
 };
-
-// Loads element i of a storage (i ignored for a scalar) into a plain value.
-void loadValue(const ScriptStorage& s, int32_t i, Value& out);
-// The record form of a value, as the host receives arguments and returns results.
-void valueToVar(const Value& v, ScriptStorage& target);
-void varToValue(const ScriptStorage& s, Value& out);
 
 }  // namespace script

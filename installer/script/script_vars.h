@@ -46,15 +46,16 @@ struct ScriptString {
 };
 static_assert(sizeof(ScriptString) == 256);
 
-// Type, array mark, Size and storage of one variable or value. A scalar's one element lives
-// inline; an array owns storage for Capacity() elements (at least Size + 1).
+// Type, array mark, Size and storage of one variable or value. An INT or BOOL scalar keeps its
+// element inline; a STRING scalar (or a scalar that the host has written a text into) holds 256
+// bytes; an array owns storage for Capacity() elements (at least Size + 1).
 class ScriptStorage {
  public:
   int32_t VarType = kTypeInt;
   bool IsArray = false;
   int32_t Size = 0;
 
-  ScriptStorage() { scalar_.s.len = 0; }
+  ScriptStorage() = default;
   ScriptStorage(const ScriptStorage& other) { *this = other; }
   ScriptStorage& operator=(const ScriptStorage& other);
   ScriptStorage(ScriptStorage&& other) noexcept;
@@ -64,14 +65,14 @@ class ScriptStorage {
   // Bytes held by the storage of all arrays alive, so that runs can refuse to grow without bound.
   static size_t LiveArrayBytes();
 
-  uint8_t* Data() { return IsArray ? array_.data() : scalar_.bytes; }
-  const uint8_t* Data() const { return IsArray ? array_.data() : scalar_.bytes; }
+  uint8_t* Data() { return wide_ ? data_.data() : small_.bytes; }
+  const uint8_t* Data() const { return wide_ ? data_.data() : small_.bytes; }
   // Number of elements the storage holds.
   int32_t Capacity() const {
-    return IsArray ? static_cast<int32_t>(array_.size() / elementSize(VarType)) : 1;
+    return IsArray ? static_cast<int32_t>(data_.size() / size_t(elementSize(VarType))) : 1;
   }
-  uint8_t* Element(int32_t i) { return Data() + size_t(i) * elementSize(VarType); }
-  const uint8_t* Element(int32_t i) const { return Data() + size_t(i) * elementSize(VarType); }
+  uint8_t* Element(int32_t i) { return Data() + size_t(i) * size_t(elementSize(VarType)); }
+  const uint8_t* Element(int32_t i) const { return Data() + size_t(i) * size_t(elementSize(VarType)); }
 
   void InitScalar(int32_t type);
   // Size elements in use, storage for `capacity` elements, all cleared.
@@ -79,9 +80,8 @@ class ScriptStorage {
   // Grows the storage (cleared) to hold at least `capacity` elements; keeps the content.
   void Reserve(int32_t capacity);
 
-  // Typed views of one element, reading the bytes whatever VarType is.
+  // Typed views of one element, reading the bytes whatever VarType is (i is 0 for a scalar).
   int32_t IntAt(int32_t i) const {
-    if (!IsArray) return scalar_.i;
     int32_t v;
     std::memcpy(&v, Element(i), 4);
     return v;
@@ -90,26 +90,30 @@ class ScriptStorage {
   std::string_view StringAt(int32_t i) const {
     return reinterpret_cast<const ScriptString*>(Element(i))->view();
   }
-  void SetIntAt(int32_t i, int32_t v) {
-    if (!IsArray) scalar_.i = v;
-    else std::memcpy(Element(i), &v, 4);
-  }
+  void SetIntAt(int32_t i, int32_t v) { std::memcpy(Element(i), &v, 4); }
   void SetByteAt(int32_t i, uint8_t v) { Element(i)[0] = v; }
   void SetStringAt(int32_t i, std::string_view s) { reinterpret_cast<ScriptString*>(Element(i))->assign(s); }
+
+  // Element i (0 for a scalar) read as a text, whatever VarType is: the first byte is the length.
+  // A scalar reads as its 256 bytes of storage; an array element must be a STRING element.
+  std::string TextAt(int32_t i) const;
+  // Stores a text into a scalar whatever its VarType; the scalar then holds 256 bytes.
+  void SetScalarText(std::string_view s);
 
   // The storage's first byte: the truth of the value.
   bool Truth() const { return Data()[0] != 0; }
 
  private:
-  union Scalar {
-    uint8_t bytes[256];
-    int32_t i;
-    ScriptString s;
-  };
   void account(size_t bytes);  // this storage now holds `bytes` array bytes
+  void widen();                // a scalar gets its 256 bytes
 
-  alignas(4) Scalar scalar_;
-  std::vector<uint8_t> array_;
+  union Small {
+    uint8_t bytes[8];
+    int32_t i;
+  };
+  alignas(8) Small small_{};
+  bool wide_ = false;  // Data() is data_
+  std::vector<uint8_t> data_;
   size_t counted_ = 0;
 };
 
@@ -125,6 +129,41 @@ class TScriptVar : public ScriptStorage {
   // Lists can be long; free them without recursion.
   ~TScriptVar();
 };
+
+// An evaluation result. type 0 is "no value"; a whole array is held in arr.
+struct Value {
+  int32_t type = 0;
+  int32_t num = 0;  // INT, or the byte of a BOOL
+  ScriptString str;
+  std::unique_ptr<ScriptStorage> arr;
+
+  void clear() {
+    type = 0;
+    arr.reset();
+  }
+  void setInt(int32_t v) {
+    arr.reset();
+    type = kTypeInt;
+    num = v;
+  }
+  void setBool(bool b) {
+    arr.reset();
+    type = kTypeBool;
+    num = b ? 1 : 0;
+  }
+  // The first byte of the value's storage: its truth.
+  uint8_t firstByte() const {
+    if (arr) return arr->Data()[0];
+    return type == kTypeString ? str.len : static_cast<uint8_t>(num);
+  }
+};
+
+// Loads element i of a storage (i ignored for a scalar) into a plain value.
+void loadValue(const ScriptStorage& s, int32_t i, Value& out);
+// The record form of a value, as the host receives arguments and returns results.
+void valueToVar(const Value& v, ScriptStorage& target);
+// A record as a value: a plain one, or a whole-array copy.
+void varToValue(const ScriptStorage& s, Value& out);
 
 // The first record named exactly `name` in the list, or none.
 TScriptVar* findVar(TScriptVar* list, std::string_view name);

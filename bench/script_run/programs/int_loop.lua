@@ -4,4 +4,4 @@ while i < 10000000 do
   if s > 1000000 then s = s - 1000000 end
   i = i + 1
 end
-return s
+print(s)

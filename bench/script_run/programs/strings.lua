@@ -1,6 +1,7 @@
-local s, resets = "", 0
-for i = 1, 100000 do
+local s, full, resets = "", "", 0
+for i = 0, 99 do full = full .. "ab" end
+for i = 0, 299999 do
   s = s .. "ab"
-  if #s >= 200 then resets = resets + 1; s = "" end
+  if s == full then resets = resets + 1; s = "" end
 end
-return resets
+print(resets)
