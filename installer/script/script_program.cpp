@@ -60,6 +60,16 @@ ScriptProgram::ScriptProgram(TCInterpreterEx& owner) : owner_(owner) {
 
 int32_t ScriptProgram::add(const CNode& n) {
   nodes.push_back(n);
+  CNode& added = nodes.back();
+  auto pure = [&](int32_t i) { return i >= 0 && nodes[size_t(i)].pureInt; };
+  switch (added.op) {
+    case Op::Int: added.pureInt = true; break;
+    case Op::Var: added.pureInt = added.b < 0 || pure(added.b); break;
+    case Op::Add: case Op::Sub: case Op::Mul: case Op::Div: case Op::Mod:
+      added.pureInt = pure(added.a) && pure(added.b);
+      break;
+    default: break;
+  }
   return static_cast<int32_t>(nodes.size() - 1);
 }
 

@@ -23,6 +23,10 @@ enum class Op : uint8_t {
 struct CNode {
   Op op = Op::Nop;
   bool isArray = false;  // Decl
+  // An INT literal, a variable (its index pure too) or arithmetic of pure operands: evaluating
+  // it has no effect, so the runner may try it as plain integers first.
+  bool pureInt = false;
+  bool notInt = false;  // set by the runner once such a try met a value that is no INT
   int32_t a = -1, b = -1, c = -1, d = -1;
   int32_t imm = 0;
   int32_t local = -1, global = -1;

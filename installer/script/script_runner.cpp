@@ -45,13 +45,16 @@ class ScriptRunner::Frame {
     ++r_.depth_;
     first_ = r.top_;
     r.top_ += slotCount;
-    if (r.slots_.size() < size_t(r.top_)) r.slots_.resize(size_t(r.top_) * 2);
+    if (r.slots_.size() < size_t(r.top_)) {
+      r.slots_.resize(size_t(r.top_) * 2);
+      r.setBase(r.base_);
+    }
     for (int32_t i = first_; i < r.top_; ++i) r.slots_[size_t(i)].seq = 0;
   }
   ~Frame() {
     --r_.depth_;
     r_.top_ = top_;
-    r_.base_ = base_;
+    r_.setBase(base_);
     r_.function_ = function_;
   }
   Frame(const Frame&) = delete;
@@ -67,6 +70,7 @@ class ScriptRunner::Frame {
 
 ScriptRunner::ScriptRunner(TCInterpreterEx& owner) : owner_(owner), stackLimit_(interpreterStackLimit()) {
   slots_.resize(64);
+  setBase(0);
 }
 
 std::unique_ptr<TScriptVar> ScriptRunner::callFromHost(ScriptProgram& program, int32_t fn,
@@ -150,10 +154,98 @@ void ScriptRunner::refreshGlobals() {
 
 int32_t ScriptRunner::index(const CNode& n) {
   Value v;
-  eval(n.b, v);
+  operand(n.b, v);
   needValue(v, n);
   if (v.type != kTypeInt || v.arr) fail(kTypeNotAllowed, n);
   return v.num;
+}
+
+bool ScriptRunner::leafInt(const CNode& n, int32_t& v) const {
+  if (n.op == Op::Int) {
+    v = n.imm;
+    return true;
+  }
+  if (n.op != Op::Var || n.b >= 0 || n.local < 0) return false;
+  const Slot& s = frame_[n.local];
+  if (!s.seq || s.VarType != kTypeInt || s.IsArray) return false;
+  v = s.ScalarInt();
+  return true;
+}
+
+bool ScriptRunner::pureInt(int32_t ni, int32_t& v) {
+  CNode& n = prog_->nodes[size_t(ni)];
+  if (!n.pureInt || n.notInt) return false;
+  if (leafInt(n, v) || tryInt(n, v)) return true;
+  n.notInt = true;  // from now on straight to eval
+  return false;
+}
+
+bool ScriptRunner::tryInt(const CNode& n, int32_t& v) {
+  switch (n.op) {
+    case Op::Int:
+      v = n.imm;
+      return true;
+    case Op::Var: {
+      if (n.b < 0 && n.local >= 0) {
+        const Slot& s = frame_[n.local];
+        if (s.seq) {
+          if (s.VarType != kTypeInt || s.IsArray) return false;
+          v = s.ScalarInt();
+          return true;
+        }
+      }
+      int32_t i = 0;
+      if (n.b >= 0 && !tryInt(prog_->nodes[size_t(n.b)], i)) return false;
+      const ScriptStorage* s = find(n);
+      if (!s || s->VarType != kTypeInt) return false;
+      if (!s->IsArray) {
+        v = s->ScalarInt();
+        return true;
+      }
+      if (n.b < 0 || i < 0 || i >= s->Capacity()) return false;
+      v = s->IntElement(i);
+      return true;
+    }
+    default: {
+      int32_t a, b;
+      if (!leafInt(prog_->nodes[size_t(n.a)], a) && !tryInt(prog_->nodes[size_t(n.a)], a)) return false;
+      if (!leafInt(prog_->nodes[size_t(n.b)], b) && !tryInt(prog_->nodes[size_t(n.b)], b)) return false;
+      if (b == 0 && (n.op == Op::Div || n.op == Op::Mod)) return false;
+      v = intArithmetic(n.op, a, b, n);
+      return true;
+    }
+  }
+}
+
+void ScriptRunner::operand(int32_t ni, Value& out) {
+  int32_t v;
+  if (pureInt(ni, v)) {
+    out.setInt(v);
+    return;
+  }
+  eval(ni, out);
+}
+
+void ScriptRunner::binary(const CNode& n, Value& out) {
+  operand(n.a, out);
+  Value r;
+  operand(n.b, r);
+  needValue(out, n);
+  needValue(r, n);
+  if (out.type == kTypeInt && r.type == kTypeInt && !out.arr && !r.arr) {
+    out.num = intArithmetic(n.op, out.num, r.num, n);
+    return;
+  }
+  arithmetic(n.op, out, r, n, false);
+}
+
+bool ScriptRunner::compareValues(const CNode& n) {
+  Value l, r;
+  operand(n.a, l);
+  operand(n.b, r);
+  needValue(l, n);
+  needValue(r, n);
+  return compare(n.op, l, r, n);
 }
 
 bool ScriptRunner::truth(int32_t ni, const CNode& at) {
@@ -161,14 +253,15 @@ bool ScriptRunner::truth(int32_t ni, const CNode& at) {
   switch (n.op) {
     case Op::Less: case Op::Greater: case Op::NotEqual: case Op::Equal: case Op::LessEqual:
     case Op::GreaterEqual: {
-      Value l, r;
-      eval(n.a, l);
-      eval(n.b, r);
-      needValue(l, n);
-      needValue(r, n);
-      return compare(n.op, l, r, n);
+      int32_t a, b;
+      if (pureInt(n.a, a)) {
+        if (pureInt(n.b, b)) return compareInts(n.op, a, b);
+      }
+      return compareValues(n);
     }
     default: {
+      int32_t i;
+      if (pureInt(ni, i)) return uint8_t(i) != 0;
       Value v;
       eval(ni, v);
       needValue(v, at);
@@ -198,7 +291,7 @@ void ScriptRunner::eval(int32_t ni, Value& out) {
       throw ScriptError(prog_->texts[size_t(n.imm)], n.line, n.column, false);
     case Op::Var:
       if (n.b < 0 && n.local >= 0) {
-        const Slot& s = slots_[size_t(base_ + n.local)];
+        const Slot& s = frame_[n.local];
         if (s.seq && !s.IsArray && s.VarType != kTypeString) {
           out.arr.reset();
           out.type = s.VarType;
@@ -215,19 +308,9 @@ void ScriptRunner::eval(int32_t ni, Value& out) {
       invoke(n.imm, n, prog_->texts[size_t(n.d)], args, out);
       return;
     }
-    case Op::Add: case Op::Sub: case Op::Mul: case Op::Div: case Op::Mod: {
-      eval(n.a, out);
-      Value r;
-      eval(n.b, r);
-      needValue(out, n);
-      needValue(r, n);
-      if (out.type == kTypeInt && r.type == kTypeInt && !out.arr && !r.arr) {
-        out.num = intArithmetic(n.op, out.num, r.num, n);
-        return;
-      }
-      arithmetic(n.op, out, r, n, false);
+    case Op::Add: case Op::Sub: case Op::Mul: case Op::Div: case Op::Mod:
+      binary(n, out);
       return;
-    }
     case Op::Less: case Op::Greater: case Op::NotEqual: case Op::Equal: case Op::LessEqual:
     case Op::GreaterEqual:
       out.setBool(truth(ni, n));
@@ -258,6 +341,14 @@ void ScriptRunner::eval(int32_t ni, Value& out) {
       return;
     case Op::Inc:
     case Op::Dec:
+      if (n.b < 0) {
+        ScriptStorage* s = find(n);
+        if (s && !s->IsArray && s->VarType == kTypeInt) {
+          s->SetScalarInt(int32_t(uint32_t(s->ScalarInt()) + (n.op == Op::Inc ? 1u : ~0u)));
+          out.clear();
+          return;
+        }
+      }
       stepBy(n, n.op == Op::Inc ? 1 : -1);
       out.clear();
       return;
@@ -269,7 +360,7 @@ void ScriptRunner::eval(int32_t ni, Value& out) {
       block(n, out);
       return;
     case Op::Return:
-      eval(n.a, out);
+      operand(n.a, out);
       return;
     case Op::If:
       if (truth(n.a, prog_->nodes[size_t(n.a)]))
@@ -377,13 +468,26 @@ void ScriptRunner::store(const CNode& n, Value& v, int32_t idx) {
 }
 
 void ScriptRunner::assign(const CNode& n) {
+  int32_t i;
   Value v;
-  eval(n.c, v);
+  if (pureInt(n.c, i)) {
+    if (n.b < 0) {
+      ScriptStorage* t = find(n);
+      if (t && !t->IsArray && t->VarType == kTypeInt) {
+        t->SetScalarInt(i);
+        return;
+      }
+    }
+    v.setInt(i);
+  } else {
+    eval(n.c, v);
+  }
   needValue(v, n);
-  if (n.b < 0 && !v.arr && n.local >= 0) {
-    Slot& s = slots_[size_t(base_ + n.local)];
-    if (s.seq && !s.IsArray && s.VarType == v.type && v.type != kTypeString) {
-      s.SetIntAt(0, v.type == kTypeInt ? v.num : int32_t(uint8_t(v.num)));
+  if (n.b < 0 && !v.arr && v.type != kTypeString) {
+    ScriptStorage* t = find(n);
+    if (t && !t->IsArray && t->VarType == v.type) {
+      if (v.type == kTypeInt) t->SetScalarInt(v.num);
+      else t->SetByteAt(0, uint8_t(v.num));
       return;
     }
   }
@@ -409,7 +513,7 @@ void ScriptRunner::compound(const CNode& n) {
     }
   }
   Value r;
-  eval(n.c, r);
+  operand(n.c, r);
   needValue(cur, n);
   needValue(r, n);
   if (arithmetic(n.op, cur, r, n, true)) store(n, cur, idx);
@@ -435,7 +539,7 @@ void ScriptRunner::stepBy(const CNode& n, int32_t delta) {
 void ScriptRunner::declare(const CNode& n) {
   const int32_t* slots = prog_->lists.data() + n.a;
   for (int32_t i = 0; i < n.b; ++i) {
-    Slot& s = slots_[size_t(base_ + slots[i])];
+    Slot& s = frame_[slots[i]];
     if (s.seq) continue;  // a repeated declaration is never found: the variable stays
     s.seq = ++seq_;
     if (n.isArray) {
@@ -449,7 +553,7 @@ void ScriptRunner::declare(const CNode& n) {
 
 void ScriptRunner::argument(const Arguments& args, int32_t p, Value& v) {
   if (args.nodes) {
-    eval(args.nodes[p], v);  // in the caller's frame
+    operand(args.nodes[p], v);  // in the caller's frame
     return;
   }
   const Value& a = (*args.values)[size_t(p)];
@@ -487,7 +591,7 @@ void ScriptRunner::invoke(int32_t fn, const CNode& at, const std::string& name, 
     }
     if (!s.seq) s.seq = ++seq_;
   }
-  base_ = frame.first();
+  setBase(frame.first());
   function_ = fn;
   eval(f.body, out);
 }
@@ -521,7 +625,7 @@ void ScriptRunner::callHost(const CNode& at, const TFunctionEntry& e, const Argu
     int32_t base, function;
     ~Restore() {
       --r.depth_;
-      r.base_ = base;
+      r.setBase(base);
       r.function_ = function;
     }
   } restore{*this, savedBase, savedFunction};

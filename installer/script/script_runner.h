@@ -38,6 +38,17 @@ class ScriptRunner {
   class Frame;
 
   void eval(int32_t n, Value& out);
+  // eval, trying a pure node as plain integers first.
+  void operand(int32_t n, Value& out);
+  // The INT value of a pure node, or false (with nothing done) when a value is no INT or the
+  // arithmetic would raise an error.
+  bool tryInt(const CNode& n, int32_t& v);
+  // An INT literal or a declared INT scalar of the frame, without a call.
+  bool leafInt(const CNode& n, int32_t& v) const;
+  // tryInt for a pure node not yet found to be no INT; marks it when it is not.
+  bool pureInt(int32_t n, int32_t& v);
+  bool compareValues(const CNode& n);
+  void binary(const CNode& n, Value& out);
   // The truth of a condition; a missing value is reported at `at`.
   bool truth(int32_t n, const CNode& at);
   void block(const CNode& n, Value& out);
@@ -54,7 +65,7 @@ class ScriptRunner {
   // The variable a node names: its local slot once declared in this call, else the global.
   ScriptStorage* find(const CNode& n) {
     if (n.local >= 0) {
-      Slot& s = slots_[size_t(base_ + n.local)];
+      Slot& s = frame_[n.local];
       if (s.seq) return &s;
     }
     return global(n.global);
@@ -65,6 +76,10 @@ class ScriptRunner {
   }
   const std::string& nameOf(const CNode& n) const { return prog_->refs[size_t(n.a)].name; }
   void refreshGlobals();
+  void setBase(int32_t base) {
+    base_ = base;
+    frame_ = slots_.data() + base;
+  }
   void store(const CNode& n, Value& v, int32_t idx);
   void step(const CNode& n);
   void checkMemory(const CNode& n) const;
@@ -77,6 +92,7 @@ class ScriptRunner {
   std::vector<Slot> slots_;  // the slots of every active call, innermost last
   int32_t top_ = 0;
   int32_t base_ = 0;
+  Slot* frame_ = nullptr;  // slots_.data() + base_
   int32_t function_ = -1;  // function of the running frame; -1 outside any
   uint64_t seq_ = 0;       // declarations so far, numbering them in order
   std::vector<TScriptVar*> globals_;

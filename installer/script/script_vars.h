@@ -87,6 +87,22 @@ class ScriptStorage {
     return v;
   }
   uint8_t ByteAt(int32_t i) const { return Element(i)[0]; }
+  // The first four bytes of a scalar, and element i of an INT array.
+  int32_t ScalarInt() const {
+    if (!wide_) return small_.i;
+    int32_t v;
+    std::memcpy(&v, data_.data(), 4);
+    return v;
+  }
+  int32_t IntElement(int32_t i) const {
+    int32_t v;
+    std::memcpy(&v, data_.data() + size_t(i) * 4, 4);
+    return v;
+  }
+  void SetScalarInt(int32_t v) {
+    if (!wide_) small_.i = v;
+    else std::memcpy(data_.data(), &v, 4);
+  }
   std::string_view StringAt(int32_t i) const {
     return reinterpret_cast<const ScriptString*>(Element(i))->view();
   }
