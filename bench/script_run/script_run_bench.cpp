@@ -43,7 +43,7 @@ double median(std::vector<double> v) {
 // The side measured: scan, parse, prepare with the installer's built-ins and run main, as
 // lua5.4 compiles and runs its file.
 int runOne(const std::string& path) {
-  script::ScanScript(script::SplitScriptLines(readAll(path)));
+  script::ScanScriptText(readAll(path));
   if (!script::ParseScript(script::FirstToken())) return 1;
   script::TCInterpreterEx interp;
   interp.OnInitialize = [](script::TCInterpreterEx& i) { installer::registerBuiltins(i); };

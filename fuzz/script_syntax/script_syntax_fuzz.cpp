@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::string_view text(reinterpret_cast<const char*>(data), size);
   try {
-    script::ScanScript(script::SplitScriptLines(text));
+    script::ScanScriptText(text);
   } catch (const platform::AppError&) {
     check(script::FirstToken() == nullptr);
     return 0;

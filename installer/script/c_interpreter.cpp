@@ -154,18 +154,18 @@ std::unique_ptr<TScriptVar> TCInterpreterEx::CallFunction(const TSyntaxNode* cal
   std::vector<Value> args;
   if (call->Kind == tkCall) {
     // The host passes literals only (an event handler gets the control's name).
-    for (const auto& a : call->Children) {
+    for (const TSyntaxNode* a = call->FirstChild(); a; a = a->Next) {
       Value v;
       switch (a->Kind) {
         case tkStringLiteral: v.type = kTypeString; v.str.assign(a->Text); break;
         case tkTrue: case tkFalse: v.type = kTypeBool; v.num = a->Kind == tkTrue; break;
-        case tkNumber: v.type = kTypeInt; v.num = int32_t(std::strtol(a->Text.c_str(), nullptr, 10)); break;
+        case tkNumber: v.type = kTypeInt; v.num = int32_t(std::strtol(std::string(a->Text).c_str(), nullptr, 10)); break;
         default: throw platform::AppError("CallFunction: nur Literale als Argumente");
       }
       args.push_back(std::move(v));
     }
   }
-  return callByIndex(findFunctionIndex(call->Text), call->Text, args, uint32_t(call->Line),
+  return callByIndex(findFunctionIndex(call->Text), std::string(call->Text), args, uint32_t(call->Line),
                      uint32_t(call->Column));
 }
 

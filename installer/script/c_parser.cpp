@@ -1,25 +1,59 @@
 #include "installer/script/c_parser.h"
 
 #include <algorithm>
+#include <memory>
 #include <unordered_set>
+#include <vector>
+
+#include "installer/script/text_arena.h"
 
 #include "platform/core/message_box.h"
 
 namespace script {
 
-TSyntaxNode* TSyntaxNode::AddChild(std::unique_ptr<TSyntaxNode> child) {
-  TSyntaxNode* c = child.get();
-  if (!Children.empty()) Children.back()->Next = c;
-  Height = std::max(Height, c->Height + 1);
-  Children.push_back(std::move(child));
-  return c;
+TSyntaxNode* TSyntaxNode::AddChild(TSyntaxNode* child) {
+  if (last_) last_->Next = child;
+  else first_ = child;
+  last_ = child;
+  ++count_;
+  Height = std::max(Height, child->Height + 1);
+  return child;
 }
 
 namespace {
 
-using NodePtr = std::unique_ptr<TSyntaxNode>;
+using NodePtr = TSyntaxNode*;
 
-std::unique_ptr<TSyntaxNode> g_root;
+// The nodes of the last parse, allocated in blocks; they live until the next parse.
+class NodeArena {
+ public:
+  TSyntaxNode* make(int32_t kind, int32_t line, int32_t column, std::string_view text) {
+    if (used_ == kBlock) {
+      blocks_.push_back(std::make_unique<TSyntaxNode[]>(kBlock));
+      used_ = 0;
+    }
+    TSyntaxNode* n = &blocks_.back()[used_++];
+    n->Kind = kind;
+    n->Line = line;
+    n->Column = column;
+    n->Text = texts_.copy(text);
+    return n;
+  }
+  void clear() {
+    blocks_.clear();
+    texts_.clear();
+    used_ = kBlock;
+  }
+
+ private:
+  static constexpr size_t kBlock = 1024;
+  std::vector<std::unique_ptr<TSyntaxNode[]>> blocks_;
+  size_t used_ = kBlock;
+  TextArena texts_;
+};
+
+NodeArena g_nodes;
+TSyntaxNode* g_root = nullptr;
 std::string g_errorText;
 
 bool isVarType(int32_t k) { return k == tkIntType || k == tkBoolType || k == tkStringType; }
@@ -60,14 +94,14 @@ class Parser {
     while (cur_->Kind != tkEnd && !errorFlag_) {
       if (NodePtr f = functionDefinition()) {
         if (aborted_) break;
-        grow(root, std::move(f));
+        grow(root, f);
         errorFlag_ = aborted_;
         continue;
       }
       if (NodePtr d = declaration()) {
         if (cur_->Kind == tkSemicolon && !aborted_) {
           advance();
-          grow(root, std::move(d));
+          grow(root, d);
           errorFlag_ = aborted_;
           continue;
         }
@@ -105,13 +139,13 @@ class Parser {
     return nullptr;
   }
 
-  static NodePtr make(int32_t kind, const TToken* t, std::string text = {}) {
-    return std::make_unique<TSyntaxNode>(kind, t->Line, t->Column, std::move(text));
+  static NodePtr make(int32_t kind, const TToken* t, std::string_view text = {}) {
+    return g_nodes.make(kind, t->Line, t->Column, text);
   }
-  static NodePtr makeUnplaced(int32_t kind) { return std::make_unique<TSyntaxNode>(kind, 0, 0); }
+  static NodePtr makeUnplaced(int32_t kind) { return g_nodes.make(kind, 0, 0, {}); }
 
   void grow(TSyntaxNode& parent, NodePtr child, const TToken* at = nullptr) {
-    parent.AddChild(std::move(child));
+    parent.AddChild(child);
     if (parent.Height > kMaxTreeHeight) tooDeep(at ? at : cur_);
   }
 
@@ -166,8 +200,8 @@ class Parser {
     if (!body) return fail(start);
     NodePtr f = make(tkFunction, name, name->Text);
     grow(*f, make(type->Kind, type));
-    if (params->ChildCount() > 0) grow(*f, std::move(params));
-    grow(*f, std::move(body));
+    if (params->ChildCount() > 0) grow(*f, params);
+    grow(*f, body);
     return f;
   }
 
@@ -182,7 +216,7 @@ class Parser {
     }
     NodePtr p = parameter();
     if (!p) return fail(start);
-    grow(*list, std::move(p));
+    grow(*list, p);
     for (;;) {
       TToken* t = cur_;
       if (t->Kind == tkRParen) {
@@ -199,7 +233,7 @@ class Parser {
         record("Klammer zu erwartet nach parameter-def-list", t);
         return fail(start);
       }
-      grow(*list, std::move(p));
+      grow(*list, p);
     }
   }
 
@@ -235,7 +269,7 @@ class Parser {
       advance();
     }
     NodePtr d = makeUnplaced(tkDeclaration);
-    grow(*d, std::move(typeNode));
+    grow(*d, typeNode);
     grow(*d, make(tkIdentifier, id, id->Text));
     while (cur_->Kind == tkComma) {
       advance();
@@ -253,14 +287,14 @@ class Parser {
     NodePtr b = makeUnplaced(tkBlock);
     if (cur_->Kind == tkLBrace) {
       advance();
-      while (NodePtr s = statement()) grow(*b, std::move(s));
+      while (NodePtr s = statement()) grow(*b, s);
       if (cur_->Kind != tkRBrace || aborted_) return fail(start);
       advance();
       return b;
     }
     NodePtr s = statement();
     if (!s) return fail(start);
-    grow(*b, std::move(s));
+    grow(*b, s);
     return b;
   }
 
@@ -301,7 +335,7 @@ class Parser {
     NodePtr index = required(expression(), "Ausdruck erwartet", bracket);
     if (!index) return fail(start);
     if (!expect(tkRBracket, "Eckige Klammer zu erwartet")) return fail(start);
-    grow(*v, std::move(index));
+    grow(*v, index);
     return v;
   }
 
@@ -320,14 +354,14 @@ class Parser {
         return fail(start);
       }
       NodePtr n = make(op->Kind, op);
-      grow(*n, std::move(target));
-      grow(*n, std::move(value));
+      grow(*n, target);
+      grow(*n, value);
       return n;
     }
     if (op->Kind == tkIncrement || op->Kind == tkDecrement) {
       advance();
       NodePtr n = make(op->Kind, op);
-      grow(*n, std::move(target));
+      grow(*n, target);
       return n;
     }
     record("Zuweisungsoperator erwartet", op);
@@ -345,13 +379,13 @@ class Parser {
     NodePtr then = block();
     if (!then) return fail(start);
     NodePtr n = make(tkIfStatement, start);
-    grow(*n, std::move(cond));
-    grow(*n, std::move(then));
+    grow(*n, cond);
+    grow(*n, then);
     if (cur_->Kind == tkElse) {
       advance();
       NodePtr otherwise = block();
       if (!otherwise) return fail(start);
-      grow(*n, std::move(otherwise));
+      grow(*n, otherwise);
     }
     return n;
   }
@@ -370,7 +404,7 @@ class Parser {
         record("Klammer zu erwartet nach funktionsaufruf", cur_);  // where the failed argument left off
         return fail(start);
       }
-      grow(*c, std::move(arg));
+      grow(*c, arg);
       if (cur_->Kind == tkComma) {
         advance();  // also a trailing "," before ")"
         continue;
@@ -391,7 +425,7 @@ class Parser {
     if (!value) return fail(start);
     if (!expect(tkSemicolon, "Semikolon erwartet")) return fail(start);
     NodePtr n = make(tkReturn, start);
-    grow(*n, std::move(value));
+    grow(*n, value);
     return n;
   }
 
@@ -406,8 +440,8 @@ class Parser {
     NodePtr body = block();
     if (!body) return fail(start);
     NodePtr n = make(tkWhile, start);
-    grow(*n, std::move(cond));
-    grow(*n, std::move(body));
+    grow(*n, cond);
+    grow(*n, body);
     return n;
   }
 
@@ -429,8 +463,8 @@ class Parser {
     if (!cond) return fail(start);
     if (!expect(tkRParen, "Klammer zu erwartet nach postwhile cond")) return fail(start);
     NodePtr n = make(tkDo, start);
-    grow(*n, std::move(body));
-    grow(*n, std::move(cond));
+    grow(*n, body);
+    grow(*n, cond);
     return n;
   }
 
@@ -455,10 +489,10 @@ class Parser {
     NodePtr body = required(block(), "Anweisungsblock erwartet", close);
     if (!body) return fail(start);
     NodePtr n = make(tkFor, start);
-    grow(*n, std::move(init));
-    grow(*n, std::move(cond));
-    grow(*n, std::move(step));
-    grow(*n, std::move(body));
+    grow(*n, init);
+    grow(*n, cond);
+    grow(*n, step);
+    grow(*n, body);
     return n;
   }
 
@@ -489,9 +523,9 @@ class Parser {
         break;
       }
       NodePtr n = make(op->Kind, op);
-      grow(*n, std::move(left), op);
-      grow(*n, std::move(right), op);
-      left = std::move(n);
+      grow(*n, left, op);
+      grow(*n, right, op);
+      left = n;
     }
     return left;
   }
@@ -507,7 +541,7 @@ class Parser {
         advance();
         return make(start->Kind, start, start->Kind == tkNumber || start->Kind == tkStringLiteral
                                             ? start->Text
-                                            : std::string());
+                                            : std::string_view());
       case tkLParen: {
         advance();
         NodePtr inner = expression();
@@ -520,7 +554,7 @@ class Parser {
         NodePtr operand = expression();
         if (!operand) return fail(start);
         NodePtr n = make(tkNot, start);
-        grow(*n, std::move(operand));
+        grow(*n, operand);
         return n;
       }
       case tkFunctionName:
@@ -544,7 +578,8 @@ class Parser {
 }  // namespace
 
 bool ParseScript(TToken* first) {
-  g_root = std::make_unique<TSyntaxNode>(tkProgram, 0, 0);
+  g_nodes.clear();
+  g_root = g_nodes.make(tkProgram, 0, 0, {});
   g_errorText.clear();
   if (!first) return true;
   Parser parser(first);
@@ -557,7 +592,7 @@ bool ParseScript(TToken* first) {
   return ok;
 }
 
-TSyntaxNode* ProgramRoot() { return g_root.get(); }
+TSyntaxNode* ProgramRoot() { return g_root; }
 
 const std::string& ParseErrorText() { return g_errorText; }
 

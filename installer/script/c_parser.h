@@ -1,40 +1,47 @@
 #pragma once
 // Parser of the install-script language: builds the syntax tree of a scanned token list.
 #include <cstdint>
-#include <memory>
 #include <string>
-#include <utility>
-#include <vector>
+#include <string_view>
 
 #include "installer/script/c_scanner.h"
 
 namespace script {
 
-// One node of the syntax tree. Kind is a kind code of c_scanner.h. Children are owned and ordered;
-// Next links each child to its following sibling (none for the last), so a walker may use either
-// the vector or FirstChild()/Next.
+// One node of the syntax tree. Kind is a kind code of c_scanner.h. Children are ordered: a
+// node's first child is FirstChild(), each child links its following sibling through Next (none
+// for the last). Nodes and their texts live in the parser's storage until the next parse.
 struct TSyntaxNode {
   int32_t Kind = tkUnclassified;
   int32_t Line = 0;    // of the token the node was made from; 0 for program, block,
   int32_t Column = 0;  // declaration and parameter-list nodes
-  std::string Text;    // name or literal text, empty for most nodes
-  TSyntaxNode* Next = nullptr;
-  std::vector<std::unique_ptr<TSyntaxNode>> Children;
   // Levels of the subtree rooted here (1 for a leaf). The parser keeps it at most
   // kMaxTreeHeight, so walkers may recurse over the tree.
   int32_t Height = 1;
+  std::string_view Text;  // name or literal text, empty for most nodes
+  TSyntaxNode* Next = nullptr;
 
   TSyntaxNode() = default;
-  TSyntaxNode(int32_t kind, int32_t line, int32_t column, std::string text = {})
-      : Kind(kind), Line(line), Column(column), Text(std::move(text)) {}
+  TSyntaxNode(int32_t kind, int32_t line, int32_t column, std::string_view text = {})
+      : Kind(kind), Line(line), Column(column), Text(text) {}
   TSyntaxNode(const TSyntaxNode&) = delete;
   TSyntaxNode& operator=(const TSyntaxNode&) = delete;
 
-  TSyntaxNode* FirstChild() const { return Children.empty() ? nullptr : Children.front().get(); }
-  TSyntaxNode* Child(size_t i) const { return i < Children.size() ? Children[i].get() : nullptr; }
-  size_t ChildCount() const { return Children.size(); }
+  TSyntaxNode* FirstChild() const { return first_; }
+  // The child at position i (counted along the siblings), or none.
+  TSyntaxNode* Child(size_t i) const {
+    TSyntaxNode* c = first_;
+    for (; c && i > 0; --i) c = c->Next;
+    return c;
+  }
+  size_t ChildCount() const { return count_; }
   // Appends a child, links the previous last child to it and updates Height.
-  TSyntaxNode* AddChild(std::unique_ptr<TSyntaxNode> child);
+  TSyntaxNode* AddChild(TSyntaxNode* child);
+
+ private:
+  TSyntaxNode* first_ = nullptr;
+  TSyntaxNode* last_ = nullptr;
+  uint32_t count_ = 0;
 };
 
 // Deepest tree the parser builds, and deepest nesting of brackets, blocks and statements it

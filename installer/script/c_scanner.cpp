@@ -6,6 +6,7 @@
 #include <functional>
 #include <utility>
 
+#include "installer/script/text_arena.h"
 #include "platform/core/errors.h"
 
 namespace script {
@@ -106,6 +107,9 @@ std::string_view matchKeyword(std::string_view word) {
   return {};
 }
 
+// Storage of the current list's texts that are not constants.
+TextArena g_texts;
+
 class LineCutter {
  public:
   explicit LineCutter(std::vector<TToken>& out) : out_(out) {}
@@ -113,39 +117,38 @@ class LineCutter {
   void cut(std::string_view line, int32_t lineNo) {
     line_ = lineNo;
     buildWorkingText(line);
-    acc_.clear();
+    // The accumulator is always work_[acc, i]: characters are added in order and it is only
+    // ever cleared as a whole.
+    size_t acc = 0;
     bool inString = false;
     const size_t len = work_.size();
+    const char* w = work_.data();
     for (size_t i = 0; i < len; ++i) {
-      const char c = work_[i];
+      const char c = w[i];
       const auto p = static_cast<int32_t>(i + 1);
-      acc_ += c;
       if (c == '"') {
         inString = !inString;
         if (!inString) {
-          emit(acc_, p - 1);
-          acc_.clear();
+          emit(std::string_view(w + acc, i + 1 - acc), p - 1);
+          acc = i + 1;
         }
       }
       if (inString) continue;
-      if (acc_.size() == 1 && c == '/' && i + 1 < len && work_[i + 1] == '/') {
-        acc_.clear();
-        return;  // the rest of the line is a comment
-      }
+      if (i == acc && c == '/' && i + 1 < len && w[i + 1] == '/') return;  // the rest is a comment
       if (isOperatorChar(c)) {
-        emit(std::string_view(acc_).substr(0, acc_.size() - 1), p);
-        emit(std::string_view(&work_[i], 1), p);
-        acc_.clear();
+        emit(std::string_view(w + acc, i - acc), p);
+        emit(std::string_view(w + i, 1), p);
+        acc = i + 1;
       }
-      if (!acc_.empty() && acc_.back() == ' ') {
-        emit(std::string_view(acc_).substr(0, acc_.size() - 1), p);
-        acc_.clear();
+      if (acc <= i && c == ' ') {
+        emit(std::string_view(w + acc, i - acc), p);
+        acc = i + 1;
       }
-      if (i + 1 < len && isSeparator(work_[i + 1])) {
-        std::string_view kw = matchKeyword(acc_);
+      if (acc <= i && i + 1 < len && isSeparator(w[i + 1])) {
+        std::string_view kw = matchKeyword(std::string_view(w + acc, i + 1 - acc));
         if (!kw.empty()) {
-          emit(kw, p - static_cast<int32_t>(kw.size()) + 1);
-          acc_.clear();
+          emitConstant(kw, p - static_cast<int32_t>(kw.size()) + 1);
+          acc = i + 1;
         }
       }
     }
@@ -166,33 +169,45 @@ class LineCutter {
   void emit(std::string_view text, int32_t column) {
     text = stripBlanks(text);
     if (text.empty()) return;
+    if (text.size() == 1 && isOperatorChar(text[0])) {
+      emitConstant(kOperatorChars.substr(kOperatorChars.find(text[0]), 1), column);
+      return;
+    }
+    emitConstant(g_texts.copy(text.substr(0, kMaxTokenText)), column);
+  }
+  void emitConstant(std::string_view text, int32_t column) {
     TToken& t = out_.emplace_back();
-    t.Text = std::string(text.data(), std::min(text.size(), kMaxTokenText));
+    t.Text = text;
     t.Line = line_;
     t.Column = column;
   }
 
   std::vector<TToken>& out_;
   std::string work_;
-  std::string acc_;
   int32_t line_ = 0;
 };
 
-bool gluesWith(const TToken& a, const TToken& b) {
-  if (a.Text.size() != 1 || b.Text.size() != 1) return false;
-  for (auto [first, second] : kGluedPairs)
-    if (a.Text[0] == first && b.Text[0] == second) return true;
-  return false;
+// The text of a glued pair, or none.
+std::string_view gluedText(const TToken& a, const TToken& b) {
+  static constexpr std::array<std::string_view, 12> kTexts = {"==", "!=", ">=", "<=", "+=", "-=",
+                                                              "*=", "/=", "%=", "++", "--", "[]"};
+  if (a.Text.size() != 1 || b.Text.size() != 1) return {};
+  for (size_t i = 0; i < kGluedPairs.size(); ++i)
+    if (a.Text[0] == kGluedPairs[i].first && b.Text[0] == kGluedPairs[i].second) return kTexts[i];
+  return {};
 }
 
 // Joins the two-character operators in place; a glued token is not glued again.
 void glue(std::vector<TToken>& tokens) {
   size_t out = 0;
   for (size_t i = 0; i < tokens.size(); ++i, ++out) {
-    if (out != i) tokens[out] = std::move(tokens[i]);
-    if (i + 1 < tokens.size() && gluesWith(tokens[out], tokens[i + 1])) {
-      tokens[out].Text += tokens[i + 1].Text;
-      ++i;
+    if (out != i) tokens[out] = tokens[i];
+    if (i + 1 < tokens.size()) {
+      std::string_view joined = gluedText(tokens[out], tokens[i + 1]);
+      if (!joined.empty()) {
+        tokens[out].Text = joined;
+        ++i;
+      }
     }
   }
   tokens.resize(out);
@@ -212,19 +227,19 @@ bool allHexDigits(std::string_view s) {
 }
 
 void classify(TToken& t) {
-  const std::string& s = t.Text;
+  const std::string_view s = t.Text;
   t.Kind = tkUnclassified;
   if (s.empty()) return;  // emitting never makes one; only the end token is empty
   t.Kind = fixedTextKind(s);
   if (s.size() >= 2 && s.front() == '"' && s.back() == '"') t.Kind = tkStringLiteral;
   if (s.front() == '#') t.Kind = tkCharCode;
   if (allDigits(s)) t.Kind = tkNumber;
-  if (s.front() == '$' && allHexDigits(std::string_view(s).substr(1))) {
+  if (s.front() == '$' && allHexDigits(s.substr(1))) {
     // Read as hexadecimal, reduced to 32-bit two's complement.
     uint32_t value = 0;
     for (size_t i = 1; i < s.size(); ++i) value = value * 16u + uint32_t(hexValue(s[i]));
     t.Kind = tkNumber;
-    t.Text = std::to_string(static_cast<int32_t>(value));
+    t.Text = g_texts.copy(std::to_string(static_cast<int32_t>(value)));
   }
 }
 
@@ -250,17 +265,24 @@ bool readCharCode(std::string_view rest, uint32_t& value) {
   return true;
 }
 
+// Every character once, for the texts of character codes.
+constexpr std::array<char, 256> kCharTable = [] {
+  std::array<char, 256> table{};
+  for (size_t i = 0; i < 256; ++i) table[i] = static_cast<char>(i);
+  return table;
+}();
+
 void finish(std::vector<TToken>& tokens) {
   for (size_t i = 0; i < tokens.size(); ++i) {
     TToken& t = tokens[i];
     if (t.Kind == tkStringLiteral) {
-      t.Text = t.Text.size() >= 2 ? t.Text.substr(1, t.Text.size() - 2) : std::string();
+      t.Text = t.Text.size() >= 2 ? t.Text.substr(1, t.Text.size() - 2) : std::string_view();
     } else if (t.Kind == tkCharCode) {
       uint32_t value = 0;
-      if (!readCharCode(std::string_view(t.Text).substr(1), value))
-        throw platform::AppError("'" + t.Text + "' ist kein g\xFCltiger Zeichencode\rZeile: " +
+      if (!readCharCode(t.Text.substr(1), value))
+        throw platform::AppError("'" + std::string(t.Text) + "' ist kein g\xFCltiger Zeichencode\rZeile: " +
                                  std::to_string(t.Line) + ", Spalte: " + std::to_string(t.Column));
-      t.Text = std::string(1, static_cast<char>(value & 0xFFu));
+      t.Text = std::string_view(&kCharTable[value & 0xFFu], 1);
       t.Kind = tkStringLiteral;
     } else if (t.Kind == tkUnclassified) {
       const bool call = i + 1 < tokens.size() && tokens[i + 1].Kind == tkLParen;
@@ -269,37 +291,64 @@ void finish(std::vector<TToken>& tokens) {
   }
 }
 
-}  // namespace
+// Calls f(line) for each line of a script text split at CR LF, LF or CR; a line break at the
+// very end starts no further line.
+template <typename F>
+void forEachLine(std::string_view text, F f) {
+  size_t start = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') continue;
+    f(text.substr(start, i - start));
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < text.size()) f(text.substr(start));
+}
 
-void ScanScript(const std::vector<std::string>& lines) {
+template <typename Lines>
+void scan(size_t bytes, Lines eachLine) {
   g_tokens = {};
+  g_texts.clear();
   g_cursor = nullptr;
 
   std::vector<TToken> tokens;
+  tokens.reserve(bytes / 4 + 16);
   LineCutter cutter(tokens);
-  for (size_t i = 0; i < lines.size(); ++i) cutter.cut(lines[i], static_cast<int32_t>(i + 1));
+  int32_t lineNo = 0;
+  eachLine([&](std::string_view line) { cutter.cut(line, ++lineNo); });
 
   glue(tokens);
   for (TToken& t : tokens) classify(t);
   TToken end;
   end.Kind = tkEnd;
-  tokens.push_back(std::move(end));
-  finish(tokens);
-
+  tokens.push_back(end);
+  try {
+    finish(tokens);
+  } catch (...) {
+    g_texts.clear();
+    throw;
+  }
   for (size_t i = 0; i + 1 < tokens.size(); ++i) tokens[i].Next = &tokens[i + 1];
   g_tokens = std::move(tokens);  // moving a vector keeps its elements in place
 }
 
+}  // namespace
+
+void ScanScript(const std::vector<std::string>& lines) {
+  size_t bytes = 0;
+  for (const std::string& l : lines) bytes += l.size() + 1;
+  scan(bytes, [&](auto cut) {
+    for (const std::string& l : lines) cut(l);
+  });
+}
+
+void ScanScriptText(std::string_view text) {
+  scan(text.size(), [&](auto cut) { forEachLine(text, cut); });
+}
+
 std::vector<std::string> SplitScriptLines(std::string_view text) {
   std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n') continue;
-    lines.emplace_back(text.substr(start, i - start));
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < text.size()) lines.emplace_back(text.substr(start));
+  forEachLine(text, [&](std::string_view line) { lines.emplace_back(line); });
   return lines;
 }
 

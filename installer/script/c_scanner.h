@@ -75,8 +75,9 @@ constexpr size_t kMaxTokenText = 255;
 // The operator characters; they and the space are the separators of the language.
 constexpr std::string_view kOperatorChars = "=(){}<>;,+-*/!%[]";
 
+// A token's text lives in the scanner's storage until the next scan.
 struct TToken {
-  std::string Text;
+  std::string_view Text;
   int32_t Kind = tkUnclassified;
   int32_t Line = 0;    // 1-based script line; 0 for the end token
   int32_t Column = 0;  // position in the trimmed, space-reduced line; 0 for the end token
@@ -88,6 +89,10 @@ struct TToken {
 // scan must not be used afterwards. Throws platform::AppError for a "#" whose rest is no integer;
 // the list is then empty (FirstToken() is none).
 void ScanScript(const std::vector<std::string>& lines);
+
+// ScanScript of a whole script text, split into lines as SplitScriptLines does, without copying
+// the lines.
+void ScanScriptText(std::string_view text);
 
 // Splits a script text at CR LF, LF or CR; a line break at the very end starts no further line.
 std::vector<std::string> SplitScriptLines(std::string_view text);

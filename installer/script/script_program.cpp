@@ -35,7 +35,7 @@ Op opOf(int32_t kind) {
 }
 
 // Decimal with an optional leading "-", as the number node holds it.
-bool parseNumber(const std::string& text, int32_t& value) {
+bool parseNumber(std::string_view text, int32_t& value) {
   size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
   if (i == text.size()) return false;
   int64_t v = 0;
@@ -73,20 +73,20 @@ int32_t ScriptProgram::add(const CNode& n) {
   return static_cast<int32_t>(nodes.size() - 1);
 }
 
-int32_t ScriptProgram::addText(const std::string& s) {
-  texts.push_back(s);
+int32_t ScriptProgram::addText(std::string_view s) {
+  texts.emplace_back(s);
   return static_cast<int32_t>(texts.size() - 1);
 }
 
-int32_t ScriptProgram::ref(const std::string& name) {
+int32_t ScriptProgram::ref(std::string_view name) {
   VarRef r;
-  r.name = name;
+  r.name = std::string(name);
   if (scope_) {
     auto it = scope_->slots.find(name);
     if (it != scope_->slots.end()) r.local = it->second;
   }
-  auto [it, fresh] = globalIds_.try_emplace(name, static_cast<int32_t>(globalNames.size()));
-  if (fresh) globalNames.push_back(name);
+  auto [it, fresh] = globalIds_.try_emplace(r.name, static_cast<int32_t>(globalNames.size()));
+  if (fresh) globalNames.push_back(r.name);
   r.global = it->second;
   refs.push_back(std::move(r));
   return static_cast<int32_t>(refs.size() - 1);
@@ -94,11 +94,11 @@ int32_t ScriptProgram::ref(const std::string& name) {
 
 void ScriptProgram::collectDeclarations(const TSyntaxNode* node, Scope& scope) {
   if (node->Kind == tkDeclaration) {
-    for (size_t i = 1; i < node->ChildCount(); ++i)
-      if (scope.slots.try_emplace(node->Child(i)->Text, scope.count).second) ++scope.count;
+    for (const TSyntaxNode* id = node->FirstChild()->Next; id; id = id->Next)
+      if (scope.slots.try_emplace(id->Text, scope.count).second) ++scope.count;
     return;
   }
-  for (const auto& c : node->Children) collectDeclarations(c.get(), scope);
+  for (const TSyntaxNode* c = node->FirstChild(); c; c = c->Next) collectDeclarations(c, scope);
 }
 
 void ScriptProgram::compileFunction(int32_t index) {
@@ -144,7 +144,7 @@ int32_t ScriptProgram::compile(const TSyntaxNode* node) {
       } else {
         // Converted when executed, so a literal in a branch never taken stays harmless.
         n.op = Op::Fail;
-        n.imm = addText(platform::integerConversionText(node->Text));
+        n.imm = addText(platform::integerConversionText(std::string(node->Text)));
       }
       return add(n);
     }
@@ -170,7 +170,7 @@ int32_t ScriptProgram::compile(const TSyntaxNode* node) {
       n.imm = owner_.findFunctionIndex(node->Text);
       n.d = addText(node->Text);
       std::vector<int32_t> args;
-      for (const auto& c : node->Children) args.push_back(compile(c.get()));
+      for (const TSyntaxNode* c = node->FirstChild(); c; c = c->Next) args.push_back(compile(c));
       n.a = static_cast<int32_t>(lists.size());
       n.b = static_cast<int32_t>(args.size());
       lists.insert(lists.end(), args.begin(), args.end());
@@ -205,8 +205,8 @@ int32_t ScriptProgram::compile(const TSyntaxNode* node) {
       n.isArray = type->ChildCount() > 0 && type->Child(0)->Kind == tkArrayMark;
       n.a = static_cast<int32_t>(lists.size());
       n.b = 0;
-      for (size_t i = 1; scope_ && i < node->ChildCount(); ++i) {
-        auto it = scope_->slots.find(node->Child(i)->Text);
+      for (const TSyntaxNode* id = type->Next; scope_ && id; id = id->Next) {
+        auto it = scope_->slots.find(id->Text);
         if (it == scope_->slots.end()) continue;
         lists.push_back(it->second);
         ++n.b;
@@ -215,7 +215,7 @@ int32_t ScriptProgram::compile(const TSyntaxNode* node) {
     }
     case tkBlock: {
       std::vector<int32_t> stmts;
-      for (const auto& c : node->Children) stmts.push_back(compile(c.get()));
+      for (const TSyntaxNode* c = node->FirstChild(); c; c = c->Next) stmts.push_back(compile(c));
       n.op = Op::Block;
       n.a = static_cast<int32_t>(lists.size());
       n.b = static_cast<int32_t>(stmts.size());

@@ -3,6 +3,7 @@
 // array of nodes with variables resolved to slots and calls to function-table indices.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -62,16 +63,16 @@ class ScriptProgram {
 
  private:
   struct Scope {
-    std::unordered_map<std::string, int32_t> slots;
+    std::unordered_map<std::string_view, int32_t> slots;  // views of node texts and parameter names
     int32_t count = 0;
   };
   void compileFunction(int32_t index);
   void collectDeclarations(const TSyntaxNode* node, Scope& scope);
   int32_t compile(const TSyntaxNode* node);
   int32_t compileTarget(const TSyntaxNode* target, CNode& n);
-  int32_t ref(const std::string& name);
+  int32_t ref(std::string_view name);
   int32_t add(const CNode& n);
-  int32_t addText(const std::string& s);
+  int32_t addText(std::string_view s);
 
   TCInterpreterEx& owner_;
   Scope* scope_ = nullptr;

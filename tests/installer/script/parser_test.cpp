@@ -35,7 +35,7 @@ const std::map<int32_t, std::string>& kindNames() {
 std::string dump(const TSyntaxNode* n) {
   auto it = kindNames().find(n->Kind);
   std::string out = it != kindNames().end() ? it->second : std::to_string(n->Kind);
-  if (!n->Text.empty()) out += "'" + n->Text + "'";
+  if (!n->Text.empty()) out += "'" + std::string(n->Text) + "'";
   if (n->FirstChild()) {
     out += '(';
     size_t count = 0;

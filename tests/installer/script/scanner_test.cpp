@@ -16,7 +16,7 @@ std::string describe(const std::vector<TToken>& tokens) {
   for (const TToken& t : tokens) {
     if (t.Kind == tkEnd) break;
     if (!out.empty()) out += ' ';
-    out += t.Text + ":" + std::to_string(t.Kind) + "@" + std::to_string(t.Line) + ":" +
+    out += std::string(t.Text) + ":" + std::to_string(t.Kind) + "@" + std::to_string(t.Line) + ":" +
            std::to_string(t.Column);
   }
   return out;

@@ -90,7 +90,7 @@ bool loadScript(const std::string& path, script::TCInterpreterEx& interp, std::o
   std::string text;
   if (!readScript(path, text, err)) return false;
   try {
-    script::ScanScript(script::SplitScriptLines(text));
+    script::ScanScriptText(text);
   } catch (const platform::AppError& e) {
     err << forTerminal(e.what()) << "\n";
     return false;
