@@ -55,6 +55,7 @@ class NodeArena {
 NodeArena g_nodes;
 TSyntaxNode* g_root = nullptr;
 std::string g_errorText;
+ParseErrorPlace g_errorPlace;
 
 bool isVarType(int32_t k) { return k == tkIntType || k == tkBoolType || k == tkStringType; }
 bool isResultType(int32_t k) { return isVarType(k) || k == tkVoidType; }
@@ -114,6 +115,7 @@ class Parser {
   }
 
   std::string& errorText() { return pending_; }
+  ParseErrorPlace& errorPlace() { return place_; }
 
  private:
   // Counts recursion through expressions and blocks; beyond kMaxNesting the parse is abandoned.
@@ -171,6 +173,7 @@ class Parser {
     const int32_t index = TokenIndex(t);
     if (index > furthest_) {
       pending_ = message + position(t);
+      place_ = {message, t->Line, t->Column};
       furthest_ = index;
     }
   }
@@ -181,6 +184,7 @@ class Parser {
     if (aborted_) return;
     aborted_ = true;
     pending_ = kTooDeepMessage + position(t);
+    place_ = {kTooDeepMessage, t->Line, t->Column};
     furthest_ = TokenIndex(t);
   }
 
@@ -568,6 +572,7 @@ class Parser {
 
   TToken* cur_;
   std::string pending_;
+  ParseErrorPlace place_;
   int32_t furthest_ = -1;
   bool errorFlag_ = false;
   bool aborted_ = false;
@@ -581,11 +586,13 @@ bool ParseScript(TToken* first) {
   g_nodes.clear();
   g_root = g_nodes.make(tkProgram, 0, 0, {});
   g_errorText.clear();
+  g_errorPlace = {};
   if (!first) return true;
   Parser parser(first);
   const bool ok = parser.run(*g_root);
   if (!ok) {
     g_errorText = std::move(parser.errorText());
+    g_errorPlace = parser.errorPlace();
     platform::showMessage("Es ist ein Fehler aufgetreten:\r\r" + g_errorText, "Fehler",
                           platform::MsgIcon::None, platform::MsgButtons::Ok);
   }
@@ -595,5 +602,7 @@ bool ParseScript(TToken* first) {
 TSyntaxNode* ProgramRoot() { return g_root; }
 
 const std::string& ParseErrorText() { return g_errorText; }
+
+const ParseErrorPlace& ParseError() { return g_errorPlace; }
 
 }  // namespace script

@@ -62,4 +62,13 @@ TSyntaxNode* ProgramRoot();
 // The pending error text of the last parse ("message\rZeile: L, Spalte: C"), empty when none.
 const std::string& ParseErrorText();
 
+// The same error in parts: the message and the line and column of its token (0 and 0 for the
+// end token).
+struct ParseErrorPlace {
+  std::string message;
+  int32_t line = 0;
+  int32_t column = 0;
+};
+const ParseErrorPlace& ParseError();
+
 }  // namespace script

@@ -280,8 +280,9 @@ void finish(std::vector<TToken>& tokens) {
     } else if (t.Kind == tkCharCode) {
       uint32_t value = 0;
       if (!readCharCode(t.Text.substr(1), value))
-        throw platform::AppError("'" + std::string(t.Text) + "' ist kein g\xFCltiger Zeichencode\rZeile: " +
-                                 std::to_string(t.Line) + ", Spalte: " + std::to_string(t.Column));
+        throw ScanError("'" + std::string(t.Text) + "' ist kein g\xFCltiger Zeichencode\rZeile: " +
+                            std::to_string(t.Line) + ", Spalte: " + std::to_string(t.Column),
+                        t.Line, t.Column);
       t.Text = std::string_view(&kCharTable[value & 0xFFu], 1);
       t.Kind = tkStringLiteral;
     } else if (t.Kind == tkUnclassified) {
@@ -350,6 +351,19 @@ std::vector<std::string> SplitScriptLines(std::string_view text) {
   std::vector<std::string> lines;
   forEachLine(text, [&](std::string_view line) { lines.emplace_back(line); });
   return lines;
+}
+
+int32_t SourceColumn(std::string_view line, int32_t column) {
+  // Walk the line as the working text is built, counting working positions.
+  size_t b = 0, e = line.size();
+  while (b < e && isBlank(line[b])) ++b;
+  while (e > b && isBlank(line[e - 1])) --e;
+  int32_t working = 0;
+  for (size_t i = b; i < e; ++i) {
+    if (line[i] == ' ' && i > b && line[i - 1] == ' ') continue;
+    if (++working == column) return static_cast<int32_t>(i + 1);
+  }
+  return static_cast<int32_t>(e + 1);  // the added space at the end of the working text
 }
 
 TToken* FirstToken() { return g_tokens.empty() ? nullptr : &g_tokens.front(); }

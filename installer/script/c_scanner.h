@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/errors.h"
+
 namespace script {
 
 // One integer code space for tokens, syntax-tree nodes and value types. The numbers are fixed:
@@ -84,6 +86,15 @@ struct TToken {
   TToken* Next = nullptr;
 };
 
+// The scan's one error: a "#" whose rest is no integer, at the token's line and column.
+class ScanError : public platform::AppError {
+ public:
+  ScanError(const std::string& text, int32_t line, int32_t column)
+      : platform::AppError(text), Line(line), Column(column) {}
+  int32_t Line;
+  int32_t Column;
+};
+
 // Replaces the token list with the tokens of the script (first line is line 1), ending with one
 // tkEnd token, and resets the cursor to none. The previous list is released: tokens of an earlier
 // scan must not be used afterwards. Throws platform::AppError for a "#" whose rest is no integer;
@@ -110,6 +121,10 @@ void SetCurrentToken(TToken* token);
 TToken* NextToken();
 // The kind of the current token (tkEnd with no cursor), advancing like NextToken.
 int32_t NextKind();
+
+// The column of a source line, counted from 1 in the line as written, at which the scanner's
+// column (counted in the trimmed line with runs of spaces reduced) lies.
+int32_t SourceColumn(std::string_view line, int32_t column);
 
 // 0-based position of a token in the list, or -1 when it is not in the list.
 int32_t TokenIndex(const TToken* token);

@@ -6,7 +6,7 @@
 
 #include <unistd.h>
 
-#include "tools/lmsp/script/script_session.h"
+#include "tools/lmsp/script/headless_run.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "installer/host/package_writer.h"
 #include "platform/registry/registry.h"
-#include "tools/lmsp/script/script_session.h"
+#include "tools/lmsp/script/headless_run.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tools/lmsp/script/script_session.h"
+#include "tools/lmsp/script/headless_run.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -7,6 +7,7 @@
 #include <iterator>
 #include <ostream>
 #include <sstream>
+#include <vector>
 
 #include "installer/host/builtin_table.h"
 #include "installer/host/pure_builtins.h"
@@ -16,6 +17,8 @@
 #include "installer/script/c_interpreter.h"
 #include "installer/script/c_parser.h"
 #include "installer/script/c_scanner.h"
+#include "installer/script/script_errors.h"
+#include "tools/lmsp/script/script_diagnostics.h"
 #include "platform/core/errors.h"
 #include "platform/core/files.h"
 #include "platform/core/message_box.h"
@@ -73,22 +76,30 @@ class ConsoleBoxes {
   int unanswered_ = 0;  // here: the handler is copied for every box
 };
 
+// Exit code for a script that cannot be read, as for a wrong call.
+constexpr int kUnreadable = 2;
+
 bool readScript(const std::string& path, std::string& text, std::ostream& err) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) {
+    err << "lmsp: \"" << path << "\" ist ein Ordner, kein Skript\n";
+    return false;
+  }
   std::ifstream f(path, std::ios::binary);
-  if (!f) {
+  std::ostringstream content;
+  if (!f || !(content << f.rdbuf()) || f.bad()) {
     err << "lmsp: Skript \"" << path << "\" kann nicht gelesen werden\n";
     return false;
   }
-  text.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  text = std::move(content).str();
   size_t zero = text.find('\0');  // a zero character ends the script, as in the package
   if (zero != std::string::npos) text.resize(zero);
   return true;
 }
 
 // Scan, parse, prepare with the built-ins, pre-check and look for main. Boxes go to `boxes`.
-bool loadScript(const std::string& path, script::TCInterpreterEx& interp, std::ostream& err) {
-  std::string text;
-  if (!readScript(path, text, err)) return false;
+bool loadScript(const std::string& text, script::TCInterpreterEx& interp, std::ostream& err) {
   try {
     script::ScanScriptText(text);
   } catch (const platform::AppError& e) {
@@ -113,6 +124,15 @@ bool loadScript(const std::string& path, script::TCInterpreterEx& interp, std::o
   return true;
 }
 
+// The built-ins that only read the system: headless runs give their real answers.
+bool onlyReads(const std::string& name) {
+  static const char* const kReading[] = {"directoryExists", "extractFileDrive", "getProgramFilesDir",
+                                         "getStartmenuDir", "getDesktopDir", "getStartmenuItems"};
+  for (const char* r : kReading)
+    if (name == r) return true;
+  return false;
+}
+
 const installer::BuiltinDef* builtin(const std::string& name) {
   for (const auto& f : installer::builtinFunctions())
     if (name == f.name) return &f;
@@ -122,18 +142,29 @@ const installer::BuiltinDef* builtin(const std::string& name) {
 }  // namespace
 
 int checkScript(const std::string& path, std::ostream& out, std::ostream& err) {
+  std::string text;
+  if (!readScript(path, text, err)) return kUnreadable;
   ConsoleBoxes boxes(err, nullptr);
   script::TCInterpreterEx interp;
-  if (!loadScript(path, interp, err)) return 1;
+  std::vector<Diagnostic> found = diagnose(text, interp, err);
+  bool failed = false;
+  for (const Diagnostic& d : found) {
+    err << path << ":" << d.line << ":" << d.column << ": " << (d.error ? "Fehler: " : "Warnung: ")
+        << forTerminal(d.message) << "\n";
+    failed = failed || d.error;
+  }
+  if (failed) return 1;
   out << "Skript in Ordnung: " << path << "\n";
   return 0;
 }
 
 int runScript(const std::string& path, std::istream& in, std::ostream& out, std::ostream& err,
               const RunOptions& options) {
+  std::string text;
+  if (!readScript(path, text, err)) return kUnreadable;
   ConsoleBoxes boxes(out, &in);
   script::TCInterpreterEx interp;
-  if (!loadScript(path, interp, err)) return 1;
+  if (!loadScript(text, interp, err)) return 1;
   TXML package;
   if (!options.package.empty()) {
     try {
@@ -164,7 +195,8 @@ int runScript(const std::string& path, std::istream& in, std::ostream& out, std:
           << " (nicht gestartet)\n";
       return result;
     }
-    if (options.system && installer::runSystemBuiltin(i, name, args, system, result)) return result;
+    if ((options.system || onlyReads(name)) && installer::runSystemBuiltin(i, name, args, system, result))
+      return result;
     // Windows (and, without a package, system changes) are left out headless; the script gets
     // an empty result.
     err << "lmsp run: " << name << " ohne Wirkung\n";
@@ -177,6 +209,12 @@ int runScript(const std::string& path, std::istream& in, std::ostream& out, std:
   interp.ClearControls();
   try {
     interp.CallFunction(interp.FindFunction("main"));
+  } catch (const script::ScriptError& e) {
+    // A text without a position gets the place where it arose, in the source's own columns.
+    if (!e.PositionInText) err << path << ":" << e.Line << ":" << sourceColumn(text, e.Line, e.Column) << ": ";
+    err << forTerminal(e.what()) << "\n";
+    interp.FreeGlobals();
+    return 1;
   } catch (const std::exception& e) {
     err << forTerminal(e.what()) << "\n";
     interp.FreeGlobals();

@@ -1,0 +1,193 @@
+#include "tools/lmsp/script/script_diagnostics.h"
+
+#include <algorithm>
+#include <ostream>
+#include <string_view>
+#include <unordered_set>
+
+#include "installer/host/builtin_table.h"
+#include "installer/script/c_interpreter.h"
+#include "installer/script/c_parser.h"
+#include "installer/script/c_scanner.h"
+
+namespace lmsp {
+
+namespace {
+
+// The lines of a script text, split as the scanner splits them, found once.
+class SourceLines {
+ public:
+  explicit SourceLines(const std::string& text) {
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] != '\r' && text[i] != '\n') continue;
+      lines_.push_back(std::string_view(text).substr(start, i - start));
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      start = i + 1;
+    }
+    if (start < text.size()) lines_.push_back(std::string_view(text).substr(start));
+  }
+  std::string_view line(uint32_t n) const { return n >= 1 && n <= lines_.size() ? lines_[n - 1] : std::string_view(); }
+  uint32_t count() const { return static_cast<uint32_t>(lines_.size()); }
+
+  Diagnostic at(int32_t line, int32_t column, bool error, std::string message) const {
+    Diagnostic d;
+    d.error = error;
+    d.message = std::move(message);
+    if (line <= 0) {  // the end of the script
+      d.line = int32_t(count() == 0 ? 1 : count());
+      d.column = int32_t(this->line(uint32_t(d.line)).size() + 1);
+      return d;
+    }
+    d.line = line;
+    d.column = script::SourceColumn(this->line(uint32_t(line)), column);
+    return d;
+  }
+
+ private:
+  std::vector<std::string_view> lines_;
+};
+
+// The first place where the text holds a multi-byte UTF-8 sequence, when the whole text is valid
+// UTF-8 and has one: such a script shows "GrÃ¶ÃŸe" where "Größe" was meant.
+bool utf8Place(const std::string& text, int32_t& line, int32_t& column) {
+  bool any = false;
+  int32_t l = 1, c = 1, firstLine = 0, firstColumn = 0;
+  for (size_t i = 0; i < text.size();) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b < 0x80) {
+      if (b == '\n' || (b == '\r' && !(i + 1 < text.size() && text[i + 1] == '\n'))) {
+        ++l;
+        c = 1;
+      } else if (b != '\r') {
+        ++c;
+      }
+      ++i;
+      continue;
+    }
+    size_t n = b >= 0xF0 && b <= 0xF4 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 && b <= 0xDF ? 2 : 0;
+    if (n == 0 || i + n > text.size()) return false;
+    for (size_t k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    if (!any) {
+      any = true;
+      firstLine = l;
+      firstColumn = c;
+    }
+    i += n;
+    c += int32_t(n);
+  }
+  line = firstLine;
+  column = firstColumn;
+  return any;
+}
+
+// The scanner gives a name the column of the separator that ends it; an editor wants its start.
+int32_t nameStart(const script::TSyntaxNode* n) {
+  return n->Column - static_cast<int32_t>(n->Text.size());
+}
+
+bool isAssignment(int32_t kind) {
+  switch (kind) {
+    case script::tkAssign: case script::tkAddAssign: case script::tkSubAssign: case script::tkMulAssign:
+    case script::tkDivAssign: case script::tkModAssign: case script::tkIncrement: case script::tkDecrement:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Names a function can reach: its parameters, every declaration in its body, the globals.
+class UndeclaredNames {
+ public:
+  UndeclaredNames(const SourceLines& source, std::vector<Diagnostic>& out, const script::TSyntaxNode* root)
+      : source_(source), out_(out) {
+    for (const auto& c : installer::builtinConstants()) globals_.insert(c.name);
+    for (const script::TSyntaxNode* item = root->FirstChild(); item; item = item->Next)
+      if (item->Kind == script::tkDeclaration) declare(item, globals_);
+  }
+
+  void function(const script::TSyntaxNode* f) {
+    locals_.clear();
+    collect(f, locals_);
+    walk(f, false);
+  }
+
+ private:
+  static void declare(const script::TSyntaxNode* decl, std::unordered_set<std::string_view>& into) {
+    for (const script::TSyntaxNode* id = decl->FirstChild()->Next; id; id = id->Next) into.insert(id->Text);
+  }
+  void collect(const script::TSyntaxNode* n, std::unordered_set<std::string_view>& into) {
+    if (n->Kind == script::tkDeclaration) declare(n, into);
+    for (const script::TSyntaxNode* c = n->FirstChild(); c; c = c->Next) collect(c, into);
+  }
+  void walk(const script::TSyntaxNode* n, bool target) {
+    if (n->Kind == script::tkDeclaration) return;
+    if (n->Kind == script::tkIdentifier && !locals_.count(n->Text) && !globals_.count(n->Text) &&
+        reported_.insert(n->Text).second) {
+      out_.push_back(source_.at(n->Line, nameStart(n), false,
+                        "Variable " + std::string(n->Text) +
+                            (target ? " wird zugewiesen, aber nirgends deklariert"
+                                    : " wird gelesen, aber nirgends deklariert")));
+    }
+    const bool assigns = isAssignment(n->Kind);
+    for (const script::TSyntaxNode* c = n->FirstChild(); c; c = c->Next)
+      walk(c, assigns && c == n->FirstChild());
+  }
+
+  const SourceLines& source_;
+  std::vector<Diagnostic>& out_;
+  std::unordered_set<std::string_view> globals_, locals_, reported_;
+};
+
+}  // namespace
+
+int32_t sourceColumn(const std::string& text, uint32_t line, uint32_t column) {
+  return SourceLines(text).at(int32_t(line), int32_t(column), true, {}).column;
+}
+
+std::vector<Diagnostic> diagnose(const std::string& text, script::TCInterpreterEx& interp, std::ostream& err) {
+  std::vector<Diagnostic> found;
+  const SourceLines source(text);
+  int32_t line, column;
+  if (utf8Place(text, line, column))
+    found.push_back({line, column, false,
+                     "Das Skript ist als UTF-8 gespeichert; das Installationsprogramm liest Windows-1252 "
+                     "(Umlaute erscheinen falsch)"});
+  try {
+    script::ScanScriptText(text);
+  } catch (const script::ScanError& e) {
+    found.push_back(source.at(e.Line, e.Column, true, e.what()));
+    return found;
+  }
+  if (!script::ParseScript(script::FirstToken())) {
+    const script::ParseErrorPlace& p = script::ParseError();
+    found.push_back(source.at(p.line, p.column, true, p.message));
+    err << "Parsing failed\n";
+    return found;
+  }
+  const script::TSyntaxNode* root = script::ProgramRoot();
+  interp.OnInitialize = [](script::TCInterpreterEx& i) { installer::registerBuiltins(i); };
+  interp.Prepare(root);
+  int32_t functions = 0;
+  for (const script::TSyntaxNode* item = root->FirstChild(); item; item = item->Next) {
+    if (item->Kind != script::tkFunction) continue;
+    if (++functions == script::kMaxFunctions + 1)
+      found.push_back(source.at(item->Line, nameStart(item), true,
+                         "Mehr als " + std::to_string(script::kMaxFunctions) + " Funktionen"));
+  }
+  for (const script::TSyntaxNode* call : interp.UnknownCalls())
+    found.push_back(source.at(call->Line, nameStart(call), true, "Funktion " + std::string(call->Text) + " nicht gefunden!"));
+  if (!interp.PreCheck()) err << "PreCheck failed\n";
+  std::string mainProblem = interp.CheckMain();
+  if (!mainProblem.empty()) found.push_back({1, 1, true, mainProblem});
+  UndeclaredNames names(source, found, root);
+  for (const script::TSyntaxNode* item = root->FirstChild(); item; item = item->Next)
+    if (item->Kind == script::tkFunction) names.function(item);
+  std::stable_sort(found.begin(), found.end(), [](const Diagnostic& a, const Diagnostic& b) {
+    return a.line != b.line ? a.line < b.line : a.column < b.column;
+  });
+  return found;
+}
+
+}  // namespace lmsp
