@@ -282,7 +282,7 @@ void finish(std::vector<TToken>& tokens) {
       if (!readCharCode(t.Text.substr(1), value))
         throw ScanError("'" + std::string(t.Text) + "' ist kein g\xFCltiger Zeichencode\rZeile: " +
                             std::to_string(t.Line) + ", Spalte: " + std::to_string(t.Column),
-                        t.Line, t.Column);
+                        t.Line, t.Column, static_cast<int32_t>(t.Text.size()));
       t.Text = std::string_view(&kCharTable[value & 0xFFu], 1);
       t.Kind = tkStringLiteral;
     } else if (t.Kind == tkUnclassified) {

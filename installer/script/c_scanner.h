@@ -89,10 +89,11 @@ struct TToken {
 // The scan's one error: a "#" whose rest is no integer, at the token's line and column.
 class ScanError : public platform::AppError {
  public:
-  ScanError(const std::string& text, int32_t line, int32_t column)
-      : platform::AppError(text), Line(line), Column(column) {}
+  ScanError(const std::string& text, int32_t line, int32_t column, int32_t length)
+      : platform::AppError(text), Line(line), Column(column), Length(length) {}
   int32_t Line;
-  int32_t Column;
+  int32_t Column;  // the scanner's: that of the separator after the token
+  int32_t Length;  // of the token's text
 };
 
 // Replaces the token list with the tokens of the script (first line is line 1), ending with one

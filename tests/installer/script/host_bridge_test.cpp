@@ -232,9 +232,13 @@ TEST(HostBridge, CapacitiesAreRefused) {
   ScriptFixture f;
   std::string many;
   for (int i = 0; i < 501; ++i) many += "void f" + std::to_string(i) + "() { } ";
-  ASSERT_TRUE(f.load(many + "void main() { }"));
+  ASSERT_TRUE(f.load(many + "void main() { }", [](TCInterpreterEx& in) { in.RegisterFunction("h", V, {}); }));
   EXPECT_EQ(f.interp.FunctionCount(), 500);
   EXPECT_FALSE(f.interp.PreCheck());
+  // the script's own two and the host's one refused: one message for all three
+  ASSERT_EQ(f.boxes.shown.size(), 1u);
+  EXPECT_EQ(f.boxes.shown[0].text, "Zu viele Funktionen: 3 Funktionen ab f500 werden nicht eingetragen (h\xF6" "chstens 500).");
+  f.boxes.shown.clear();
   std::string params;
   for (int i = 0; i < 21; ++i) params += std::string(i ? ", " : "") + "int p" + std::to_string(i);
   ASSERT_TRUE(f.load("void big(" + params + ") { } void main() { }"));

@@ -25,6 +25,9 @@ INSTANTIATE_TEST_SUITE_P(
         // return ends only the block that holds it
         IntCase{"int main() { if (1 == 1) { return 1; } return 2; }", 2},
         IntCase{"int main() { int i; while (i < 3) { i++; return i; } }", 3},
+        // statements after a return in the same block do not run
+        IntCase{"int g; int main() { g = 2; return g; g = 5; return g; }", 2},
+        IntCase{"int g; int f() { return 1; g = 5; } int main() { f(); return g; }", 0},
         // repeated declarations keep the value
         IntCase{"int main() { int n; int k; while (n < 3) { int k; k = k + 1; n++; } return k; }", 3},
         IntCase{"int g() { int i; i = i + 1; return i; } int main() { g(); return g(); }", 1},

@@ -58,9 +58,59 @@ TEST_F(ScriptCommands, CheckReportsEachFailure) {
     EXPECT_EQ(check(c.script), 1) << c.script;
     EXPECT_NE(err.str().find(c.inErr), std::string::npos) << c.script << "\n" << err.str();
   }
-  err.str("");
-  EXPECT_EQ(lmsp::checkScript((dir_ / "missing.txt").string(), out, err), 1);
+}
+
+TEST_F(ScriptCommands, UnreadableScriptOrFolderExitsTwoWithAMessage) {
+  std::istringstream in;
+  const std::string missing = (dir_ / "missing.txt").string();
+  EXPECT_EQ(lmsp::checkScript(missing, out, err), 2);
   EXPECT_NE(err.str().find("kann nicht gelesen werden"), std::string::npos);
+  for (bool run : {false, true}) {
+    err.str("");
+    const int code = run ? lmsp::runScript(dir_.string(), in, out, err) : lmsp::checkScript(dir_.string(), out, err);
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(err.str().find("ist ein Ordner"), std::string::npos) << err.str();
+  }
+}
+
+TEST_F(ScriptCommands, CheckReportsFileLineColumnOfTheSource) {
+  struct Case {
+    const char* script;
+    const char* line;  // expected in err after the file name
+  };
+  const Case cases[] = {
+      // the scanner's column counts the line trimmed and with runs of spaces reduced
+      {"void main() {\n\t  x   =  1 }\n", ":2:13: Fehler: Semikolon erwartet"},
+      {"void main() {\n  int y;\n  y = 1;\n  nope(y);\n}\n", ":4:3: Fehler: Funktion nope nicht gefunden!"},
+      // an error at the end token names the end of the last line
+      {"void main() {\n  if (TRUE) {\n", ":2:14: Fehler: "},
+      {"void main() { s = #x; }", ":1:19: Fehler: '#x' ist kein g"},
+      {"void main() {\n  count = 1;\n}\n", ":2:3: Warnung: Variable count wird zugewiesen, aber nirgends deklariert"},
+      {"void main() {\n  messageBox(\"Gr\xC3\xB6\xC3\x9F" "e\");\n}\n", ":2:17: Warnung: Das Skript ist als UTF-8"},
+  };
+  for (const auto& c : cases) {
+    err.str("");
+    check(c.script);
+    EXPECT_NE(err.str().find("setup.txt" + std::string(c.line)), std::string::npos) << c.script << "\n" << err.str();
+  }
+  // warnings alone do not fail the check; text in Windows-1252 gets no UTF-8 warning
+  err.str("");
+  EXPECT_EQ(check("int n; void main() { n = 1; messageBox(\"Gr\xF6\xDF" "e\"); }"), 0) << err.str();
+  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(check("void main() { count = 1; }"), 0);
+}
+
+TEST_F(ScriptCommands, RunPositionsErrorsWhoseTextHasNone) {
+  EXPECT_EQ(run("void main() {\n  int x;\n  x  =  1 / 0;\n}\n"), 1);
+  EXPECT_EQ(err.str(), (dir_ / "setup.txt").string() + ":3:11: Gleitkommadivision durch Null\n");
+}
+
+TEST_F(ScriptCommands, RunAnswersReadingBuiltinsForReal) {
+  EXPECT_EQ(run("void main() { if (directoryExists(\"" + dir_.string() + "\")) { messageBox(\"da\"); } "
+                "messageBox(extractFileDrive(\"C:\\\\x\")); }"), 0) << err.str();
+  EXPECT_NE(out.str().find("[Messagebox]\nda\n"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("[Messagebox]\nC:\n"), std::string::npos) << out.str();
+  EXPECT_EQ(err.str().find("ohne Wirkung"), std::string::npos) << err.str();
 }
 
 TEST_F(ScriptCommands, RunPrintsBoxesAndReadsAnswers) {

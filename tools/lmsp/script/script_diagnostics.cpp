@@ -157,7 +157,7 @@ std::vector<Diagnostic> diagnose(const std::string& text, script::TCInterpreterE
   try {
     script::ScanScriptText(text);
   } catch (const script::ScanError& e) {
-    found.push_back(source.at(e.Line, e.Column, true, e.what()));
+    found.push_back(source.at(e.Line, e.Column - e.Length, true, e.what()));
     return found;
   }
   if (!script::ParseScript(script::FirstToken())) {
