@@ -36,11 +36,11 @@ struct ScriptString {
   std::string_view view() const { return {chars, len}; }
   void assign(std::string_view s) {
     len = static_cast<uint8_t>(s.size() > 255 ? 255 : s.size());
-    std::memcpy(chars, s.data(), len);
+    if (len) std::memcpy(chars, s.data(), len);  // an empty view may have no data
   }
   void append(std::string_view s) {
     size_t n = s.size() > size_t(255 - len) ? size_t(255 - len) : s.size();
-    std::memcpy(chars + len, s.data(), n);
+    if (n) std::memcpy(chars + len, s.data(), n);
     len = static_cast<uint8_t>(len + n);
   }
 };
