@@ -1,5 +1,7 @@
 #include "ratefix/game/game_flow.h"
 
+#include <algorithm>
+
 #include "platform/core/message_box.h"
 #include "ratefix/questions/game_random.h"
 
@@ -47,17 +49,15 @@ bool Game::StartGame(const std::string& s1, const std::string& s2, const std::st
   try {
     pool_.ReloadPool(files_);
   } catch (...) {
-    SpielLaeuft = false;
-    AntwortMoeglich = false;
+    endRunningGame();
     throw;
   }
   if (pool_.count() == 0) {
-    SpielLaeuft = false;
-    AntwortMoeglich = false;
+    endRunningGame();
     platform::showMessage(
         "Es sind zu wenig Fragen f\xFCr ein Spiel vorhanden!\rWahrscheinlich trat beim Laden der "
         "Datei(en) ein Fehler auf!\r\r\xDC" "berpr\xFC" "fen Sie die Liste der verwendeten Fragen "
-        "(im Men\xFC \"Optionen\")!",
+        "(im Men\xFC \"Extras\")!",
         "Abbruch - kein Spiel m\xF6glich!", platform::MsgIcon::Error);
     return false;
   }
@@ -71,8 +71,17 @@ bool Game::StartGame(const std::string& s1, const std::string& s2, const std::st
   SpielLaeuft = true;
   AntwortMoeglich = false;
   for (int slot = 1; slot <= SpielerAnzahl; ++slot) view_.MoveToken(slot, 0, 0);
+  for (int slot = SpielerAnzahl + 1; slot <= kMaxPlayers; ++slot) view_.RemoveToken(slot);
   Button1Click();
   return true;
+}
+
+// A question left on the panel could not be answered any more; the window says why.
+void Game::endRunningGame() {
+  const bool wasRunning = SpielLaeuft;
+  SpielLaeuft = false;
+  AntwortMoeglich = false;
+  if (wasRunning) view_.ShowNoGame();
 }
 
 void Game::Button1Click() {
@@ -106,10 +115,32 @@ void Game::displayMouseUp(int x, int y) {
   evaluate(slot);
 }
 
+void Game::displayKeyDown(AnswerKey key) {
+  if (!SpielLaeuft || !AntwortMoeglich) return;
+  const int hovered = view_.HoveredSlot();
+  switch (key) {
+    case AnswerKey::Slot1:
+    case AnswerKey::Slot2:
+    case AnswerKey::Slot3: {
+      const int slot = int(key) - int(AnswerKey::Slot1) + 1;
+      view_.HoverSlot(slot);
+      evaluate(slot);
+      return;
+    }
+    // From no highlight, Up starts at the bottom and Down at the top; neither wraps.
+    case AnswerKey::Up: view_.HoverSlot(hovered == 0 ? 3 : std::max(1, hovered - 1)); return;
+    case AnswerKey::Down: view_.HoverSlot(std::min(3, hovered + 1)); return;
+    case AnswerKey::Enter:
+      if (hovered != 0) evaluate(hovered);
+      return;
+  }
+}
+
 void Game::evaluate(int slot) {
   AntwortMoeglich = false;
   view_.PlaySoundResource("xxba", true);
   bool right = slot == RichtigeStelle;
+  view_.MarkAnswer(slot, right ? AnswerMark::ChosenRight : AnswerMark::ChosenWrong);
   if (right) {
     view_.ShowResult("Richtig!", ResultColour::Lime);
     view_.PlaySoundResource("xxbc", true);
@@ -119,6 +150,7 @@ void Game::evaluate(int slot) {
   }
   if (!view_.SoundsEnabled()) view_.Wait(kSilentResultMs);
   if (!right && view_.ShowRightAnswer()) {
+    view_.MarkAnswer(RichtigeStelle, AnswerMark::Right);
     for (int i = 0; i < kBlinkCount; ++i) {
       view_.InvertBand(RichtigeStelle);
       view_.Wait(kBlinkMs);

@@ -18,6 +18,10 @@ struct TSpieler {
 inline constexpr int kLastField = 35;
 inline constexpr int kMaxPlayers = 4;
 
+// The keys that answer: 1, 2, 3 choose a slot at once; Up and Down move the highlight, Enter
+// answers the highlighted slot.
+enum class AnswerKey { Slot1, Slot2, Slot3, Up, Down, Enter };
+
 class Game {
  public:
   // The pool and the file list belong to the main window and outlive the game.
@@ -28,6 +32,7 @@ class Game {
   void Button1Click();
   void displayMouseDown(int x, int y);
   void displayMouseUp(int x, int y);
+  void displayKeyDown(AnswerKey key);
   bool FeldFrei(int n) const;
 
   // Slot 1..4.
@@ -43,6 +48,7 @@ class Game {
 
  private:
   void evaluate(int slot);
+  void endRunningGame();
 
   GameView& view_;
   QuestionPool& pool_;

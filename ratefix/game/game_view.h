@@ -16,6 +16,10 @@ enum class ResultColour {
   Red,         // RGB 255, 0, 0: "Falsch!"
 };
 
+// Marks that tell the answers apart without colour: the chosen one is framed and carries a
+// tick or a cross, the right one shown after a wrong choice carries a tick.
+enum class AnswerMark { ChosenRight, ChosenWrong, Right };
+
 class GameView {
  public:
   virtual ~GameView() = default;
@@ -25,10 +29,17 @@ class GameView {
   virtual int HoveredSlot() = 0;  // 0 none, else 1..3
   virtual void displayMouseMove(int x, int y) = 0;
   virtual void InvertBand(int slot) = 0;
+  // Highlights a slot (0: none) as a mouse over it would; the keyboard's way to hover.
+  virtual void HoverSlot(int slot) = 0;
+  virtual void MarkAnswer(int slot, AnswerMark mark) = 0;
   virtual void ShowWinner(const std::string& name) = 0;
+  // No game runs any more (a refused new game ended it): empty panel, turn display says so.
+  virtual void ShowNoGame() = 0;
 
   // Board: to field 0 places the token in the start area, else animates it there.
   virtual void MoveToken(int player, int fromField, int toField) = 0;
+  // Takes a token that has no player in the new game off the board.
+  virtual void RemoveToken(int player) = 0;
 
   // Main window.
   virtual void ShowTurn(int player) = 0;

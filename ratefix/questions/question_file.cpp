@@ -109,7 +109,7 @@ void AppendQuestionFile(const std::string& path, std::vector<TQuizFrage>& target
   if (!existsAsFile(path)) {
     platform::showMessage("Die Quizdatei \"" + path + "\" kann nicht gefunden werden!\r" +
                               "Aktualisieren Sie bitte die Liste der verwendeten Fragen "
-                              "(Men\xFCpunkt \"Optionen\").",
+                              "(Men\xFCpunkt \"Verwendete Fragen\" im Men\xFC \"Extras\").",
                           "Fehler beim Laden!", platform::MsgIcon::Error);
     return;
   }

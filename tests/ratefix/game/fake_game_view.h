@@ -44,6 +44,16 @@ class FakeGameView : public GameView {
     log("displayMouseMove " + std::to_string(y));
   }
   void InvertBand(int slot) override { log("InvertBand " + std::to_string(slot)); }
+  void HoverSlot(int slot) override {
+    hovered = slot;
+    log("HoverSlot " + std::to_string(slot));
+  }
+  void MarkAnswer(int slot, AnswerMark mark) override {
+    static const char* names[] = {"ChosenRight", "ChosenWrong", "Right"};
+    log("Mark " + std::to_string(slot) + " " + names[int(mark)]);
+  }
+  void ShowNoGame() override { log("ShowNoGame"); }
+  void RemoveToken(int player) override { log("RemoveToken " + std::to_string(player)); }
   void ShowWinner(const std::string& name) override {
     winner = name;
     log("ShowWinner " + name);

@@ -95,6 +95,9 @@ TEST_F(GameFlowTest, SeatingLeavesNoGaps) {
       EXPECT_EQ(game.Spieler(int(i) + 1).Feld, 0);
       expected.push_back("MoveToken " + std::to_string(i + 1) + " 0 0");
     }
+    // The tokens of the last game's other players leave the board.
+    for (size_t slot = c.seated.size() + 1; slot <= 4; ++slot)
+      expected.push_back("RemoveToken " + std::to_string(slot));
     expected.insert(expected.end(), {"ShowResult '' ButtonFace", "ShowTurn 1",
                                      "ShowQuestion " + std::to_string(1)});
     EXPECT_EQ(view.calls, expected);
@@ -116,9 +119,11 @@ TEST_F(GameFlowTest, EmptyPoolRefusesAndEndsTheRunningGame) {
   EXPECT_EQ(boxes.shown[1].text,
             "Es sind zu wenig Fragen f\xFCr ein Spiel vorhanden!\rWahrscheinlich trat beim Laden "
             "der Datei(en) ein Fehler auf!\r\r\xDC" "berpr\xFC" "fen Sie die Liste der verwendeten "
-            "Fragen (im Men\xFC \"Optionen\")!");
+            "Fragen (im Men\xFC \"Extras\")!");
   EXPECT_FALSE(game.SpielLaeuft);
+  EXPECT_EQ(view.calls, Calls{"ShowNoGame"}) << "the old question goes, the window says why";
   EXPECT_EQ(game.Spieler(1).Name, "Ann") << "players stay as they were";
+  view.calls.clear();
   view.click(1);
   game.Button1Click();
   EXPECT_TRUE(view.calls.empty());
@@ -129,8 +134,16 @@ TEST_F(GameFlowTest, LoadErrorEndsTheRunningGame) {
   std::string bad = std::string(kQuestionFileLine1) + "\r\n" + kQuestionFileLine2 + "\r\n" +
                     EncodeText(kRecognitionText) + "\r\n" + EncodeText("zwei") + "\r\n";
   platform::writeFileAtomically(path, bad);
+  view.calls.clear();
   EXPECT_THROW(game.StartGame("Ann", "", "", ""), platform::AppError);
   EXPECT_FALSE(game.SpielLaeuft);
+  EXPECT_EQ(view.calls, Calls{"ShowNoGame"});
+}
+
+TEST_F(GameFlowTest, ARefusedFirstGameHasNoGameToEnd) {
+  std::filesystem::remove(platform::nativePath(path));
+  EXPECT_FALSE(game.StartGame("Ann", "", "", ""));
+  EXPECT_TRUE(view.calls.empty());
 }
 
 TEST_F(GameFlowTest, AnswerOrdersFollowTheTable) {
@@ -159,7 +172,8 @@ TEST_F(GameFlowTest, RightAnswerSequence) {
   start("Ann", "Bea");
   EXPECT_EQ(answer(game.RichtigeStelle),
             (Calls{"Sound xxba", "displayMouseMove " + std::to_string(game.RichtigeStelle),
-                   "Sound xxba wait", "ShowResult 'Richtig!' Lime", "Sound xxbc wait",
+                   "Sound xxba wait", "Mark " + std::to_string(game.RichtigeStelle) + " ChosenRight",
+                   "ShowResult 'Richtig!' Lime", "Sound xxbc wait",
                    "MoveToken 1 0 1"}));
   EXPECT_EQ(game.Spieler(1).Feld, 1);
   EXPECT_EQ(game.AmZug, 2);
@@ -174,9 +188,9 @@ TEST_F(GameFlowTest, WrongAnswerNeverMovesAndBlinksWhenAsked) {
   } cases[] = {
       {true, false, {}},
       {false, false, {"Wait 1000"}},
-      {true, true, {"InvertBand R", "Wait 500", "InvertBand R", "Wait 500", "InvertBand R",
+      {true, true, {"Mark R Right", "InvertBand R", "Wait 500", "InvertBand R", "Wait 500", "InvertBand R",
                     "Wait 500", "InvertBand R", "Wait 500", "InvertBand R", "Wait 500"}},
-      {false, true, {"Wait 1000", "InvertBand R", "Wait 500", "InvertBand R", "Wait 500",
+      {false, true, {"Wait 1000", "Mark R Right", "InvertBand R", "Wait 500", "InvertBand R", "Wait 500",
                      "InvertBand R", "Wait 500", "InvertBand R", "Wait 500", "InvertBand R",
                      "Wait 500"}},
   };
@@ -187,8 +201,12 @@ TEST_F(GameFlowTest, WrongAnswerNeverMovesAndBlinksWhenAsked) {
     std::string r = std::to_string(game.RichtigeStelle);
     int wrong = wrongSlot();
     Calls expected = {"Sound xxba", "displayMouseMove " + std::to_string(wrong),
-                      "Sound xxba wait", "ShowResult 'Falsch!' Red", "Sound xxbd wait"};
-    for (std::string t : c.tail) expected.push_back(t == "InvertBand R" ? "InvertBand " + r : t);
+                      "Sound xxba wait", "Mark " + std::to_string(wrong) + " ChosenWrong",
+                      "ShowResult 'Falsch!' Red", "Sound xxbd wait"};
+    for (std::string t : c.tail) {
+      if (const size_t at = t.find(" R"); at != std::string::npos) t.replace(at + 1, 1, r);
+      expected.push_back(t);
+    }
     EXPECT_EQ(answer(wrong), expected) << c.sounds << c.showRight;
     EXPECT_EQ(game.Spieler(1).Feld, 0);
     EXPECT_EQ(game.AmZug, 2);
@@ -212,11 +230,11 @@ TEST_F(GameFlowTest, MovesSkipOccupiedFieldsAndWinBeyond35) {
     for (int s = 1; s <= 3; ++s) game.Spieler(s).Feld = c.fields[s - 1];
     Calls calls = answer(game.RichtigeStelle);
     std::string move = "MoveToken 1 " + std::to_string(c.fields[0]) + " " + std::to_string(c.target);
-    ASSERT_GE(calls.size(), 6u);
-    EXPECT_EQ(calls[5], move);
+    ASSERT_GE(calls.size(), 7u);
+    EXPECT_EQ(calls[6], move);
     EXPECT_EQ(game.Spieler(1).Feld, c.target);
     if (c.target > kLastField) {
-      EXPECT_EQ(Calls(calls.begin() + 6, calls.end()), (Calls{"ShowWinner Ann", "Sound xxbe wait"}));
+      EXPECT_EQ(Calls(calls.begin() + 7, calls.end()), (Calls{"ShowWinner Ann", "Sound xxbe wait"}));
       EXPECT_EQ(view.calls.size(), calls.size()) << "nothing is asked after the win";
       EXPECT_FALSE(game.SpielLaeuft);
       view.calls.clear();
@@ -259,6 +277,62 @@ TEST_F(GameFlowTest, InputDuringTheInputPauseIsConsumedUnanswered) {
   EXPECT_EQ(answers, 1);
   EXPECT_EQ(game.AmZug, 2);
   EXPECT_TRUE(game.AntwortMoeglich);
+}
+
+TEST_F(GameFlowTest, KeysMoveTheHighlightAndAnswer) {
+  using K = AnswerKey;
+  struct Case {
+    std::vector<K> keys;
+    Calls hovers;   // the highlight moves before an answer, in order
+    int answered;   // 0: no answer
+  } cases[] = {
+      {{K::Slot2}, {"HoverSlot 2"}, 2},
+      {{K::Slot3}, {"HoverSlot 3"}, 3},
+      {{K::Down, K::Down, K::Enter}, {"HoverSlot 1", "HoverSlot 2"}, 2},
+      {{K::Up, K::Enter}, {"HoverSlot 3"}, 3},
+      {{K::Down, K::Up, K::Up}, {"HoverSlot 1", "HoverSlot 1", "HoverSlot 1"}, 0},
+      {{K::Up, K::Down, K::Down}, {"HoverSlot 3", "HoverSlot 3", "HoverSlot 3"}, 0},
+      {{K::Enter}, {}, 0},
+  };
+  for (const Case& c : cases) {
+    start("Ann", "Bea");
+    view.calls.clear();
+    for (K key : c.keys) game.displayKeyDown(key);
+    Calls hovers(view.calls.begin(), view.calls.begin() + std::min(c.hovers.size(), view.calls.size()));
+    EXPECT_EQ(hovers, c.hovers);
+    if (c.answered == 0) {
+      EXPECT_EQ(view.calls.size(), c.hovers.size()) << "no answer";
+      EXPECT_EQ(game.AmZug, 1);
+      continue;
+    }
+    ASSERT_GT(view.calls.size(), c.hovers.size() + 1);
+    EXPECT_EQ(view.calls[c.hovers.size()], "Sound xxba wait");
+    const bool right = c.answered == game.RichtigeStelle;
+    EXPECT_EQ(view.calls[c.hovers.size() + 1],
+              "Mark " + std::to_string(c.answered) + (right ? " ChosenRight" : " ChosenWrong"));
+    EXPECT_EQ(game.AmZug, 2);
+  }
+}
+
+TEST_F(GameFlowTest, KeysDoNothingWhileNoAnswerIsAccepted) {
+  game.displayKeyDown(AnswerKey::Slot1);  // before the first game
+  EXPECT_TRUE(view.calls.empty());
+  start("Ann", "Bea");
+  int answers = 0;
+  view.pendingInput = [&] {
+    for (AnswerKey k : {AnswerKey::Slot1, AnswerKey::Down, AnswerKey::Enter}) game.displayKeyDown(k);
+  };
+  view.calls.clear();
+  view.click(wrongSlot());
+  view.pendingInput = nullptr;
+  for (auto& c : view.calls) answers += c == "Sound xxba wait";
+  EXPECT_EQ(answers, 1) << "keys held back during the evaluation are consumed unanswered";
+  game.Spieler(2).Feld = 35;
+  view.click(game.RichtigeStelle);  // Bea wins
+  ASSERT_FALSE(game.SpielLaeuft);
+  view.calls.clear();
+  game.displayKeyDown(AnswerKey::Slot2);
+  EXPECT_TRUE(view.calls.empty());
 }
 
 TEST_F(GameFlowTest, InputPauseLastsMoreThan50ms) {

@@ -194,7 +194,7 @@ TEST_F(QuestionFileTest, MissingFileShowsMessageAndLeavesListAlone) {
     EXPECT_EQ(boxes.shown[0].text,
               "Die Quizdatei \"" + path +
                   "\" kann nicht gefunden werden!\rAktualisieren Sie bitte die Liste der "
-                  "verwendeten Fragen (Men\xFCpunkt \"Optionen\").");
+                  "verwendeten Fragen (Men\xFCpunkt \"Verwendete Fragen\" im Men\xFC \"Extras\").");
   }
 }
 
