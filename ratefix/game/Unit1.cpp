@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
 #include <QTimer>
 #include <exception>
+#include <optional>
 
 #include "platform/core/clock.h"
 #include "platform/core/message_box.h"
@@ -37,6 +39,7 @@ void waitExcludingInput(uint32_t ms) {
 }
 
 constexpr uint32_t kSoundPollMs = 5;
+constexpr const char* kLargeDisplaySetting = "grossedarstellung";
 constexpr uint32_t kInputPollMs = 5;
 
 QAction* addEntry(QMenu* menu, const char* objectName, const char* win1252, std::function<void()> action) {
@@ -93,6 +96,7 @@ Tform_main::Tform_main(QWidget* parent) : QMainWindow(parent), game_(*this, pool
 
   if (ReadSetting("sounds") == "Nein") Soundsabspielen1->setChecked(false);
   if (ReadSetting("richtigeant") == "Nein") RichtigeAntwortanzeigen1->setChecked(false);
+  GrosseDarstellung1->setChecked(ReadSetting(kLargeDisplaySetting) == "Ja");
   SetSoundOption(Soundsabspielen1->isChecked());
   dateiliste_ = LoadFileList();
   InitCoding(kProgramKey);
@@ -182,6 +186,7 @@ void Tform_main::buildRightPart(QWidget* client) {
   display->OnMouseUp = [this](QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
     game_.displayMouseUp(x, y);
   };
+  display->OnNeuesSpiel = [this] { NeuesSpiel1Click(); };
 }
 
 void Tform_main::buildMenus() {
@@ -199,6 +204,9 @@ void Tform_main::buildMenus() {
   Soundsabspielen1 = addOption(Extras1, "Soundsabspielen1", "&Sounds abspielen");
   connect(Soundsabspielen1, &QAction::toggled, this, [](bool on) { SetSoundOption(on); });
   RichtigeAntwortanzeigen1 = addOption(Extras1, "RichtigeAntwortanzeigen1", "&Richtige Antwort anzeigen");
+  GrosseDarstellung1 = addOption(Extras1, "GrosseDarstellung1", "&Gro\xDF" "e Darstellung");
+  GrosseDarstellung1->setChecked(false);
+  connect(GrosseDarstellung1, &QAction::triggered, this, [this] { GrosseDarstellung1Click(); });
   Extras1->addSeparator();
   QuizEditor1 = addEntry(Extras1, "QuizEditor1", "Quiz-&Editor", [this] { QuizEditor1Click(); });
   VerwendeteFragen1 =
@@ -237,7 +245,23 @@ void Tform_main::ShowQuestion(int number, const std::string& frage, const Answer
 int Tform_main::HoveredSlot() { return display->HoveredSlot(); }
 void Tform_main::displayMouseMove(int x, int y) { display->displayMouseMove(x, y); }
 void Tform_main::InvertBand(int slot) { display->InvertBand(slot); }
-void Tform_main::ShowWinner(const std::string& name) { display->ShowWinner(name); }
+void Tform_main::HoverSlot(int slot) { display->HoverSlot(slot); }
+void Tform_main::MarkAnswer(int slot, AnswerMark mark) { display->MarkAnswer(slot, mark); }
+
+void Tform_main::ShowWinner(const std::string& name) {
+  display->ShowWinner(name);
+  // Enter or Space then opens the next game as a click would.
+  display->NeuesSpielButton->setFocus(Qt::OtherFocusReason);
+}
+
+void Tform_main::ShowNoGame() {
+  display->Clear();
+  ShowResult("", ResultColour::ButtonFace);
+  Image3->hide();
+  Panel2->setCaption("Es l\xE4uft kein Spiel");
+}
+
+void Tform_main::RemoveToken(int player) { Image1->RemoveToken(player); }
 
 void Tform_main::MoveToken(int player, int fromField, int toField) {
   Image1->MoveToken(player, fromField, toField, [this](uint32_t ms) { Wait(ms); });
@@ -245,6 +269,7 @@ void Tform_main::MoveToken(int player, int fromField, int toField) {
 
 void Tform_main::ShowTurn(int player) {
   Image3->setPicture(sp.at(size_t(player) - 1)->Picture());
+  Image3->show();
   if (Image3->isVisible()) Image3->repaint();
   Panel2->setCaption(game_.Spieler(player).Name);
 }
@@ -297,6 +322,46 @@ void Tform_main::berRatefix1Click() {
   if (about_) ExecCentred(*about_);
 }
 
+// A changed choice needs Qt's scale factor, which is fixed when the program starts.
+void Tform_main::GrosseDarstellung1Click() {
+  const int wanted = GrosseDarstellung1->isChecked() ? 2 : 1;
+  if (wanted == displayScale_) return;
+  const std::string note = "Die ge\xE4nderte Darstellung gilt ab dem n\xE4" "chsten Start von Ratefix.";
+  const std::string caption = "Gro\xDF" "e Darstellung";
+  // A running game is not ended for it.
+  if (!restartAllowed_ || game_.SpielLaeuft) {
+    platform::showMessage(note, caption, platform::MsgIcon::Information);
+    return;
+  }
+  if (platform::showMessage(note + "\rSoll Ratefix jetzt neu gestartet werden?", caption,
+                            platform::MsgIcon::Question, platform::MsgButtons::YesNo) !=
+      platform::MsgResult::Yes)
+    return;
+  restartRequested_ = close();  // the close may still be declined
+}
+
+void Tform_main::keyPressEvent(QKeyEvent* e) {
+  const Qt::KeyboardModifiers others = e->modifiers() & ~Qt::KeypadModifier;
+  std::optional<AnswerKey> key;
+  if (others == Qt::NoModifier) switch (e->key()) {
+      case Qt::Key_1: key = AnswerKey::Slot1; break;
+      case Qt::Key_2: key = AnswerKey::Slot2; break;
+      case Qt::Key_3: key = AnswerKey::Slot3; break;
+      case Qt::Key_Up: key = AnswerKey::Up; break;
+      case Qt::Key_Down: key = AnswerKey::Down; break;
+      case Qt::Key_Return:
+      case Qt::Key_Enter: key = AnswerKey::Enter; break;
+      default: break;
+    }
+  if (!key) {
+    QMainWindow::keyPressEvent(e);
+    return;
+  }
+  e->accept();
+  // A held key answers once, not every following question too.
+  if (!e->isAutoRepeat()) game_.displayKeyDown(*key);
+}
+
 void Tform_main::closeEvent(QCloseEvent* e) {
   if (game_.SpielLaeuft &&
       platform::showMessage("Es l\xE4uft noch ein Spiel!\rWollen Sie Ratefix wirklich beenden?",
@@ -324,6 +389,7 @@ void Tform_main::writeSettings() {
   WriteSetting("firstgame", "No");
   WriteSetting("sounds", Soundsabspielen1->isChecked() ? "Ja" : "Nein");
   WriteSetting("richtigeant", RichtigeAntwortanzeigen1->isChecked() ? "Ja" : "Nein");
+  WriteSetting(kLargeDisplaySetting, GrosseDarstellung1->isChecked() ? "Ja" : "Nein");
 }
 
 }  // namespace ratefix

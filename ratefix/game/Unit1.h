@@ -38,6 +38,13 @@ class Tform_main : public QMainWindow, public GameView {
   // Opens the quiz editor modally; without it the editor's menu entry and button are disabled.
   void setQuizEditor(std::function<void()> openEditor);
 
+  // The scale this run draws at (1 or 2); "Große Darstellung" compares its choice with it.
+  void setDisplayScale(int scale) { displayScale_ = scale; }
+  // Where a changed display choice may restart the program at once; unset, it waits for the
+  // next start.
+  void setRestartAllowed(bool allowed) { restartAllowed_ = allowed; }
+  bool restartRequested() const { return restartRequested_; }
+
   Game& game() { return game_; }
   QuestionPool& pool() { return pool_; }
   FileList& Dateiliste() { return dateiliste_; }
@@ -47,8 +54,12 @@ class Tform_main : public QMainWindow, public GameView {
   int HoveredSlot() override;
   void displayMouseMove(int x, int y) override;
   void InvertBand(int slot) override;
+  void HoverSlot(int slot) override;
+  void MarkAnswer(int slot, AnswerMark mark) override;
   void ShowWinner(const std::string& name) override;
+  void ShowNoGame() override;
   void MoveToken(int player, int fromField, int toField) override;
+  void RemoveToken(int player) override;
   void ShowTurn(int player) override;
   void ShowResult(const std::string& text, ResultColour colour) override;
   bool SoundsEnabled() override;
@@ -67,10 +78,12 @@ class Tform_main : public QMainWindow, public GameView {
   void Produktkatalog1Click();
   void Homepagebesuchen1Click();
   void berRatefix1Click();
+  void GrosseDarstellung1Click();
 
   // Menus.
   QMenu *Datei1, *Extras1, *Hilfe1;
-  QAction *NeuesSpiel1, *Beenden1, *Soundsabspielen1, *RichtigeAntwortanzeigen1, *QuizEditor1,
+  QAction *NeuesSpiel1, *Beenden1, *Soundsabspielen1, *RichtigeAntwortanzeigen1, *GrosseDarstellung1,
+      *QuizEditor1,
       *VerwendeteFragen1, *Hilfethemen1, *Produktkatalog1, *Homepagebesuchen1, *berRatefix1;
   // Toolbar.
   TTexturpanel* Texturpanel1;
@@ -90,6 +103,7 @@ class Tform_main : public QMainWindow, public GameView {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   QuestionPool pool_;
@@ -100,6 +114,9 @@ class Tform_main : public QMainWindow, public GameView {
   Twelchedateien* dateien_ = nullptr;
   std::function<void()> openEditor_;
   SoundWaiter previousWaiter_;
+  int displayScale_ = 1;
+  bool restartAllowed_ = false;
+  bool restartRequested_ = false;
 
   void buildMenus();
   void buildToolbar(QWidget* client);

@@ -151,6 +151,15 @@ void TBoard::DrawToken(int slot, int x, int y) {
   repaintNow();
 }
 
+void TBoard::RemoveToken(int slot) {
+  TSpielstein& t = token(slot);
+  if (!t.placed()) return;
+  platform::Canvas(picture_).draw(t.x, t.y, t.background);
+  t.x = kNoPosition;
+  t.y = 0;
+  repaintNow();
+}
+
 void TBoard::MoveToken(int slot, int fromField, int toField, const WaitFunction& wait) {
   if (toField <= 0) {
     const QPoint s = StartPosition(slot);

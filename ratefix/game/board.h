@@ -64,6 +64,8 @@ class TBoard : public QWidget {
   // 0) or from fromField to toField (the goal for anything above 35), `wait` called after each
   // step when given, and a last drawing exactly on the target.
   void MoveToken(int slot, int fromField, int toField, const WaitFunction& wait = {});
+  // Puts back the board where the token stands and forgets its position.
+  void RemoveToken(int slot);
 
   QPoint Field(int n) const;           // n 1..36; fields beyond the goal give the goal
   QPoint StartPosition(int slot) const;  // top-left of the slot's token in the start area

@@ -2,7 +2,9 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
+#include "components/dialog_look.h"
 #include "platform/qt/colours.h"
 
 namespace ratefix {
@@ -12,20 +14,47 @@ namespace {
 constexpr unsigned kWrappedText =
     platform::TextWordBreak | platform::TextExpandTabs | platform::TextNoPrefix;
 
+const platform::Font kAnswerFont = platform::Font::points("Times New Roman", 14, Qt::black);
+
+platform::Font winnerFont() {
+  platform::Font f = platform::Font::points("Times New Roman", 20, Qt::black);
+  f.bold = true;
+  return f;
+}
+
+constexpr int kMarkLeft = 2;    // the marks fit the answers' 10-pixel left margin
+constexpr int kMarkRight = 8;
+constexpr int kFrameWidth = 2;
+const QRect kNeuesSpielPlace(149, 128, 150, 30);
+
 }  // namespace
 
 TQuestionPanel::TQuestionPanel(QWidget* parent) : QWidget(parent) {
   setObjectName("display");
   setFixedSize(kPanelWidth, kPanelHeight);
   setMouseTracking(true);
+  NeuesSpielButton = MakeDialogButton(this, "&Neues Spiel", platform::clLime, kNeuesSpielPlace);
+  NeuesSpielButton->setObjectName("NeuesSpielButton");
+  NeuesSpielButton->setFont(platform::Font::pixels("Arial", 16, platform::clBlack));
+  NeuesSpielButton->OnClick = [this](QObject*) {
+    if (OnNeuesSpiel) OnNeuesSpiel();
+  };
+  NeuesSpielButton->hide();
+}
+
+void TQuestionPanel::forgetAnswers() {
+  bands_ = {};
+  inverted_ = {};
+  hoveredSlot_ = 0;
 }
 
 void TQuestionPanel::ShowQuestion(int number, const std::string& frage, const AnswerTexts& antworten) {
-  hoveredSlot_ = 0;
+  forgetAnswers();
+  NeuesSpielButton->hide();
   const int w = kPanelWidth, h = kPanelHeight;
   picture_ = platform::Canvas::makePicture(w, h, platform::clAqua);
   platform::Canvas& c = canvas_;
-  c.font = platform::Font::points("Times New Roman", 14, Qt::black);
+  c.font = kAnswerFont;
   c.backgroundMode = platform::BackgroundMode::Transparent;
 
   QRect box(QPoint(10, 10), QPoint(w - 10 - 1, h - 10 - 1));
@@ -62,7 +91,11 @@ void TQuestionPanel::displayMouseMove(int /*x*/, int y) {
   int k = 0;
   for (int slot = 1; slot <= 3; ++slot)
     if (Band(slot).contains(y)) k = slot;
-  if (k == hoveredSlot_) return;
+  HoverSlot(k);
+}
+
+void TQuestionPanel::HoverSlot(int k) {
+  if (k < 0 || k > 3 || k == hoveredSlot_) return;
   if (k != 0) invert(k);
   if (hoveredSlot_ != 0) invert(hoveredSlot_);
   hoveredSlot_ = k;
@@ -78,16 +111,71 @@ void TQuestionPanel::InvertBand(int slot) {
 void TQuestionPanel::invert(int slot) {
   const AnswerBand& b = Band(slot);
   canvas_.invertRect(0, b.top, picture_.width(), b.bottom);
+  inverted_[size_t(slot) - 1] = !inverted_[size_t(slot) - 1];
+}
+
+void TQuestionPanel::MarkAnswer(int slot, AnswerMark mark) {
+  if (slot < 1 || slot > 3 || picture_.isNull()) return;
+  const AnswerBand& b = Band(slot);
+  if (b.bottom <= b.top) return;
+  // Drawn black on the band as first drawn, then inverted again where the band is highlighted.
+  const bool highlighted = inverted_[size_t(slot) - 1];
+  if (highlighted) invert(slot);
+  platform::Canvas& c = canvas_;
+  c.pen = {Qt::black, 2};
+  const int lineHeight = std::min(b.bottom - b.top, platform::cellHeight(kAnswerFont));
+  const int mid = b.top + lineHeight / 2;
+  if (mark == AnswerMark::ChosenWrong) {
+    c.moveTo(kMarkLeft, mid - 3);
+    c.lineTo(kMarkRight, mid + 3);
+    c.moveTo(kMarkLeft, mid + 3);
+    c.lineTo(kMarkRight, mid - 3);
+  } else {
+    c.moveTo(kMarkLeft, mid);
+    c.lineTo(kMarkLeft + 2, mid + 3);
+    c.lineTo(kMarkRight + 1, mid - 4);
+  }
+  if (mark != AnswerMark::Right) {
+    c.pen = {Qt::black, kFrameWidth};
+    c.brush.style = platform::BrushStyle::Clear;
+    c.rectangle(0, b.top, picture_.width(), b.bottom);
+    c.brush.style = platform::BrushStyle::Solid;
+  }
+  if (highlighted) invert(slot);
+  repaintNow();
 }
 
 void TQuestionPanel::ShowWinner(const std::string& name) {
   // The congratulation has no answers to highlight.
-  bands_ = {};
-  hoveredSlot_ = 0;
-  picture_ = platform::Canvas::makePicture(kPanelWidth, kPanelHeight, Qt::white);
+  forgetAnswers();
+  const int w = kPanelWidth;
+  picture_ = platform::Canvas::makePicture(w, kPanelHeight, platform::clAqua);
   platform::Canvas& c = canvas_;
-  c.textOut(5, 5, "Herzlichen Gl\xFC" "ckwunsch, " + name + ",");
-  c.textOut(5, 5 + c.textHeight("E"), "Sie haben das Spiel gewonnen!");
+  c.font = winnerFont();
+  c.backgroundMode = platform::BackgroundMode::Transparent;
+  const std::string text = "Herzlichen Gl\xFC" "ckwunsch, " + name + ",\rSie haben das Spiel gewonnen!";
+  QRect box(QPoint(10, 16), QPoint(w - 10 - 1, kPanelHeight - 1));
+  const int h = c.drawText(box, text, kWrappedText | platform::TextCenter | platform::TextCalcRect);
+  const QColor yellow(255, 255, 0);
+  c.pen = {yellow, 1};
+  c.brush = {yellow, platform::BrushStyle::Solid};
+  c.rectangle(0, 0, w, h + 32);
+  box = QRect(QPoint(10, 16), QPoint(w - 10 - 1, kPanelHeight - 1));
+  c.drawText(box, text, kWrappedText | platform::TextCenter);
+  c.pen = {Qt::black, 1};
+  for (int y : {h + 32, h + 34}) {
+    c.moveTo(0, y);
+    c.lineTo(w, y);
+  }
+  NeuesSpielButton->move(kNeuesSpielPlace.x(), std::max(h + 34 + 8, kPanelHeight - 8 - kNeuesSpielPlace.height()));
+  NeuesSpielButton->show();
+  repaintNow();
+}
+
+void TQuestionPanel::Clear() {
+  forgetAnswers();
+  NeuesSpielButton->hide();
+  picture_ = QImage();
   repaintNow();
 }
 

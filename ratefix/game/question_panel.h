@@ -9,6 +9,7 @@
 #include <string>
 
 #include "components/events.h"
+#include "components/lmbutton.h"
 #include "platform/qt/canvas.h"
 #include "ratefix/game/game_view.h"
 
@@ -36,9 +37,17 @@ class TQuestionPanel : public QWidget {
   int HoveredSlot() const { return hoveredSlot_; }
   // Highlights the band under y (x plays no part). Does nothing while AcceptsAnswer says no.
   void displayMouseMove(int x, int y);
+  // Highlights slot k (0: none) as a mouse over its band does, whatever AcceptsAnswer says.
+  void HoverSlot(int k);
   // Inverts the slot's band across the full width and repaints; twice restores it.
   void InvertBand(int slot);
+  // A chosen answer is framed and gets a tick or a cross in the left margin, the right answer
+  // a tick; marks are drawn in the text's colour, so they invert with their band.
+  void MarkAnswer(int slot, AnswerMark mark);
+  // The congratulation, large, with the button that starts the next game.
   void ShowWinner(const std::string& name);
+  // Empty, as before the first game.
+  void Clear();
 
   const AnswerBand& Band(int slot) const { return bands_.at(size_t(slot) - 1); }
   const QImage& Picture() const { return picture_; }  // null before the first drawing
@@ -51,6 +60,10 @@ class TQuestionPanel : public QWidget {
   TMouseEvent OnMouseDown, OnMouseUp;
   TMouseMoveEvent OnMouseMove;
 
+  // "Neues Spiel" on the congratulation; hidden otherwise. Clicking it calls OnNeuesSpiel.
+  TLMButton* NeuesSpielButton;
+  std::function<void()> OnNeuesSpiel;
+
  protected:
   void paintEvent(QPaintEvent*) override;
   void mousePressEvent(QMouseEvent*) override;
@@ -59,11 +72,13 @@ class TQuestionPanel : public QWidget {
 
  private:
   void invert(int slot);
+  void forgetAnswers();
   void repaintNow();
 
   QImage picture_;
   platform::Canvas canvas_{picture_};  // keeps font and colours between drawings
   std::array<AnswerBand, 3> bands_{};
+  std::array<bool, 3> inverted_{};
   int hoveredSlot_ = 0;
 };
 

@@ -221,6 +221,23 @@ TEST_F(BoardTest, UnplayedTokensStayWhereTheLastGameLeftThem) {
   EXPECT_EQ(board.Picture(), composed({{4, on10.x(), on10.y()}, {1, 7, 203}, {2, 25, 203}}));
 }
 
+TEST_F(BoardTest, RemovingATokenRestoresTheBoardBeneathIt) {
+  board.RemoveToken(2);  // never drawn: nothing to do
+  EXPECT_EQ(board.Picture(), bare);
+  board.MoveToken(1, 0, 0);
+  board.MoveToken(4, 0, 0);
+  board.MoveToken(4, 0, 10);
+  board.RemoveToken(4);
+  EXPECT_FALSE(board.Token(4).placed());
+  EXPECT_EQ(board.Picture(), composed({{1, 7, 203}}));
+  board.RemoveToken(4);
+  EXPECT_EQ(board.Picture(), composed({{1, 7, 203}}));
+  // Placed again later, it saves fresh board pixels rather than the old ones.
+  board.MoveToken(4, 0, 0);
+  board.MoveToken(4, 0, 0);
+  EXPECT_EQ(board.Picture(), composed({{1, 7, 203}, {4, 61, 203}}));
+}
+
 TEST_F(BoardTest, WidgetShowsThePicture) {
   board.MoveToken(1, 0, 0);
   board.MoveToken(1, 0, 4);

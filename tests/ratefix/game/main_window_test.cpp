@@ -64,6 +64,7 @@ TEST_F(MainWindow, MenusHoldTheirEntriesInOrder) {
        "&Extras",
        {{w.Soundsabspielen1, "&Sounds abspielen"},
         {w.RichtigeAntwortanzeigen1, "&Richtige Antwort anzeigen"},
+        {w.GrosseDarstellung1, "&Gro\xDF" "e Darstellung"},
         {nullptr, "-"},
         {w.QuizEditor1, "Quiz-&Editor"},
         {w.VerwendeteFragen1, "Verwendete &Fragen"}}},
@@ -92,7 +93,8 @@ TEST_F(MainWindow, MenusHoldTheirEntriesInOrder) {
       }
       EXPECT_EQ(a, e.action) << e.text;
       EXPECT_EQ(a->text(), platform::toQString(e.text));
-      const bool option = a == w.Soundsabspielen1 || a == w.RichtigeAntwortanzeigen1;
+      const bool option =
+          a == w.Soundsabspielen1 || a == w.RichtigeAntwortanzeigen1 || a == w.GrosseDarstellung1;
       EXPECT_EQ(a->isCheckable(), option) << e.text;
       EXPECT_EQ(a->shortcut(), a == w.NeuesSpiel1 ? QKeySequence(Qt::Key_F1) : QKeySequence()) << e.text;
     }
@@ -173,6 +175,7 @@ TEST_F(MainWindow, ClosingStoresOptionsAndNamesForTheNextStart) {
   EXPECT_TRUE(boxes.shown.empty());
   EXPECT_EQ(ReadSetting("sounds"), "Nein");
   EXPECT_EQ(ReadSetting("richtigeant"), "Ja");
+  EXPECT_EQ(ReadSetting("grossedarstellung"), "Nein");
   EXPECT_EQ(ReadSetting("firstgame"), "No");
   EXPECT_EQ(ReadSetting("spieler1"), "Anna");
   EXPECT_EQ(ReadSetting("spieler2"), "");
@@ -248,6 +251,132 @@ TEST_F(MainWindow, ATurnShowsPlayerAndQuestionAndARightAnswerMovesTheToken) {
   // The next player's turn: Carla plays slot 2 of this game with the blue token.
   EXPECT_EQ(w.Panel2->Caption(), "Carla");
   EXPECT_EQ(w.Image3->Picture().image, w.sp[1]->Picture().image);
+}
+
+TEST_F(MainWindow, KeysAnswerAndShowTheHighlightAsTheMouseDoes) {
+  quietGame();
+  Tform_main w;
+  useQuestions(w, 4);
+  w.show();
+  ASSERT_TRUE(w.game().StartGame("Anna", "Bert", "", ""));
+  QTest::mouseMove(w.display, inBand(w, 2));
+  const QImage byMouse = w.display->Picture().copy();
+  w.HoverSlot(0);
+  QTest::keyClick(&w, Qt::Key_Down);
+  QTest::keyClick(&w, Qt::Key_Down);
+  EXPECT_EQ(w.display->HoveredSlot(), 2);
+  EXPECT_EQ(w.display->Picture(), byMouse);
+  QTest::keyClick(&w, Qt::Key_2, Qt::ControlModifier);  // not an answer
+  EXPECT_EQ(w.game().AmZug, 1);
+
+  const int right = w.game().RichtigeStelle;
+  QTest::keyClick(&w, char('0' + right));
+  EXPECT_EQ(w.game().Spieler(1).Feld, 1);
+  EXPECT_EQ(w.game().AmZug, 2);
+  // Bert moves to an answer with the arrows and answers with Enter from the keypad.
+  QTest::keyClick(&w, Qt::Key_Up);
+  EXPECT_EQ(w.display->HoveredSlot(), 3);
+  const int wrong = w.game().RichtigeStelle == 3 ? 1 : 3;
+  if (wrong == 1) {
+    QTest::keyClick(&w, Qt::Key_Up);
+    QTest::keyClick(&w, Qt::Key_Up);
+  }
+  QTest::keyClick(&w, Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(w.game().Spieler(2).Feld, 0);
+  EXPECT_EQ(w.game().AmZug, 1);
+}
+
+TEST_F(MainWindow, ARefusedNewGameEndsTheRunningOneAndSaysSo) {
+  quietGame();
+  Tform_main w;
+  useQuestions(w, 3);
+  w.show();
+  ASSERT_TRUE(w.game().StartGame("Anna", "", "", ""));
+  w.Dateiliste()[0].verwenden = false;
+  EXPECT_FALSE(w.game().StartGame("Anna", "", "", ""));
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].caption, "Abbruch - kein Spiel m\xF6glich!");
+  EXPECT_TRUE(w.display->Picture().isNull()) << "the old question is gone";
+  EXPECT_EQ(w.Panel2->Caption(), "Es l\xE4uft kein Spiel");
+  EXPECT_FALSE(w.Image3->isVisible());
+  EXPECT_TRUE(w.close()) << "no game to ask about";
+}
+
+TEST_F(MainWindow, TheWinOffersTheNextGameWithTheSameNames) {
+  quietGame();
+  Tform_main w;
+  useQuestions(w, 3);
+  int started = 0;
+  auto* dialog = new Tfneuspiel(
+      w.Image2, [&](auto&&...) { return ++started, false; }, &w);
+  w.setDialogs(dialog, nullptr, nullptr);
+  dialog->setName(1, "Anna");
+  dialog->setName(2, "Bert");
+  w.show();
+  ASSERT_TRUE(w.game().StartGame("Anna", "Bert", "", ""));
+  EXPECT_FALSE(w.display->NeuesSpielButton->isVisible());
+  w.game().Spieler(1).Feld = 35;
+  QTest::keyClick(&w, char('0' + w.game().RichtigeStelle));
+  ASSERT_FALSE(w.game().SpielLaeuft);
+  EXPECT_TRUE(w.display->NeuesSpielButton->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), w.display->NeuesSpielButton);
+
+  std::string names;
+  QTimer::singleShot(0, dialog, [&] {
+    if (dialog->isVisible()) names = dialog->Name(1) + "," + dialog->Name(2);
+    dialog->reject();
+  });
+  w.display->NeuesSpielButton->Click();
+  EXPECT_EQ(names, "Anna,Bert");
+  EXPECT_EQ(started, 0);
+}
+
+TEST_F(MainWindow, LargeDisplayIsSavedAndTakesEffectAtTheNextStart) {
+  WriteSetting("grossedarstellung", "Ja");
+  struct Case {
+    int scale;          // of this run
+    bool restartable;
+    bool gameRunning;
+    MsgResult answer;
+    std::vector<MsgButtons> asked;  // the boxes shown
+    bool restarts;
+  } cases[] = {
+      {2, true, false, MsgResult::Yes, {}, false},  // started with --scale 2: already large
+      {1, false, false, MsgResult::Yes, {MsgButtons::Ok}, false},
+      {1, true, true, MsgResult::Yes, {MsgButtons::Ok}, false},
+      {1, true, false, MsgResult::No, {MsgButtons::YesNo}, false},
+      {1, true, false, MsgResult::Yes, {MsgButtons::YesNo}, true},
+  };
+  for (const Case& c : cases) {
+    quietGame();
+    WriteSetting("grossedarstellung", "Nein");
+    Tform_main w;
+    useQuestions(w, 3);
+    EXPECT_FALSE(w.GrosseDarstellung1->isChecked());
+    w.setDisplayScale(c.scale);
+    w.setRestartAllowed(c.restartable);
+    w.show();
+    if (c.gameRunning) {
+      ASSERT_TRUE(w.game().StartGame("Anna", "", "", ""));
+    }
+    boxes.shown.clear();
+    boxes.answers = {c.answer};
+    w.GrosseDarstellung1->trigger();
+    std::vector<MsgButtons> asked;
+    for (auto& b : boxes.shown) {
+      asked.push_back(b.buttons);
+      EXPECT_EQ(b.caption, "Gro\xDF" "e Darstellung");
+      EXPECT_EQ(b.text.rfind("Die ge\xE4nderte Darstellung gilt ab dem n\xE4" "chsten Start von Ratefix.", 0), 0u);
+    }
+    EXPECT_EQ(asked, c.asked) << c.scale << c.restartable << c.gameRunning;
+    EXPECT_EQ(w.restartRequested(), c.restarts);
+    EXPECT_EQ(w.isVisible(), !c.restarts);
+    if (c.gameRunning) w.game().SpielLaeuft = false;
+    w.close();
+    EXPECT_EQ(ReadSetting("grossedarstellung"), w.GrosseDarstellung1->isChecked() ? "Ja" : "Nein");
+  }
+  Tform_main next;
+  EXPECT_TRUE(next.GrosseDarstellung1->isChecked());
 }
 
 TEST_F(MainWindow, ResultBarTakesTextAndColour) {
