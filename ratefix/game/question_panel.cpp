@@ -23,8 +23,8 @@ platform::Font winnerFont() {
 }
 
 constexpr int kMarkLeft = 2;    // the marks fit the answers' 10-pixel left margin
-constexpr int kMarkRight = 8;
-constexpr int kFrameWidth = 2;
+constexpr int kMarkRight = 9;
+constexpr int kFrameWidth = 1;
 const QRect kNeuesSpielPlace(149, 128, 150, 30);
 
 }  // namespace
@@ -33,7 +33,7 @@ TQuestionPanel::TQuestionPanel(QWidget* parent) : QWidget(parent) {
   setObjectName("display");
   setFixedSize(kPanelWidth, kPanelHeight);
   setMouseTracking(true);
-  NeuesSpielButton = MakeDialogButton(this, "&Neues Spiel", platform::clLime, kNeuesSpielPlace);
+  NeuesSpielButton = MakeDialogButton(this, "Neues Spiel", platform::clLime, kNeuesSpielPlace);
   NeuesSpielButton->setObjectName("NeuesSpielButton");
   NeuesSpielButton->setFont(platform::Font::pixels("Arial", 16, platform::clBlack));
   NeuesSpielButton->OnClick = [this](QObject*) {
@@ -126,14 +126,14 @@ void TQuestionPanel::MarkAnswer(int slot, AnswerMark mark) {
   const int lineHeight = std::min(b.bottom - b.top, platform::cellHeight(kAnswerFont));
   const int mid = b.top + lineHeight / 2;
   if (mark == AnswerMark::ChosenWrong) {
-    c.moveTo(kMarkLeft, mid - 3);
+    c.moveTo(kMarkLeft, mid - 4);
     c.lineTo(kMarkRight, mid + 3);
     c.moveTo(kMarkLeft, mid + 3);
-    c.lineTo(kMarkRight, mid - 3);
+    c.lineTo(kMarkRight, mid - 4);
   } else {
-    c.moveTo(kMarkLeft, mid);
-    c.lineTo(kMarkLeft + 2, mid + 3);
-    c.lineTo(kMarkRight + 1, mid - 4);
+    c.moveTo(kMarkLeft, mid - 1);
+    c.lineTo(kMarkLeft + 3, mid + 3);
+    c.lineTo(kMarkRight, mid - 5);
   }
   if (mark != AnswerMark::Right) {
     c.pen = {Qt::black, kFrameWidth};

@@ -187,29 +187,121 @@ TEST_F(QuestionPanelTest, InvertBandBlinksAcrossTheFullWidth) {
   EXPECT_EQ(panel.Picture(), invertedBands({3}));
 }
 
-TEST_F(QuestionPanelTest, WinnerOnWhiteInTheSmallFont) {
+TEST_F(QuestionPanelTest, KeyboardHoverLooksAsTheMouseDoes) {
+  show("Frage", shortAnswers);
+  panel.AcceptsAnswer = [] { return true; };
+  panel.displayMouseMove(20, middleOf(3));
+  const QImage byMouse = panel.Picture().copy();
+  panel.displayMouseMove(20, 0);
+  panel.HoverSlot(3);
+  EXPECT_EQ(panel.HoveredSlot(), 3);
+  EXPECT_EQ(panel.Picture(), byMouse);
+  panel.HoverSlot(4);
+  EXPECT_EQ(panel.HoveredSlot(), 3);
+  panel.HoverSlot(0);
+  EXPECT_EQ(panel.Picture(), drawn);
+}
+
+// The pixels of the answer's left margin that differ from the band's background.
+std::vector<QPoint> markPixels(const QImage& img, const AnswerBand& b) {
+  std::vector<QPoint> out;
+  const QRgb background = img.pixel(5, b.bottom - 3);
+  for (int y = b.top + 3; y < b.bottom - 3; ++y)
+    for (int x = 2; x < 10; ++x)
+      if (img.pixel(x, y) != background) out.push_back({x, y - b.top});
+  return out;
+}
+
+TEST_F(QuestionPanelTest, MarksTellTheChosenAndTheRightAnswerApart) {
+  show("Frage", shortAnswers);
+  panel.HoverSlot(2);
+  panel.MarkAnswer(2, AnswerMark::ChosenWrong);
+  panel.MarkAnswer(1, AnswerMark::Right);
+  const QImage& img = panel.Picture();
+  const AnswerBand b1 = panel.Band(1), b2 = panel.Band(2);
+  const int mid1 = middleOf(1), mid2 = middleOf(2);
+  // The chosen answer stays highlighted inside a frame in its text colour.
+  EXPECT_EQ(img.pixel(kPanelWidth - 40, mid2), 0xFFFF0000u);
+  for (QPoint p : {QPoint(0, mid2), QPoint(kPanelWidth - 1, mid2), QPoint(200, b2.top),
+                   QPoint(200, b2.bottom - 1)})
+    EXPECT_EQ(img.pixel(p), kWhite) << p.x() << "," << p.y();
+  // The right answer has no frame, only its mark.
+  EXPECT_EQ(img.pixel(kPanelWidth - 1, mid1), kAqua);
+  EXPECT_EQ(img.pixel(200, b1.top), kAqua);
+  const std::vector<QPoint> tick = markPixels(img, b1), cross = markPixels(img, b2);
+  EXPECT_GE(tick.size(), 8u);
+  EXPECT_GE(cross.size(), 8u);
+  EXPECT_NE(tick, cross) << "tick and cross have different shapes";
+  for (QPoint p : tick) EXPECT_EQ(img.pixel(p.x(), p.y() + b1.top), kBlack);
+  for (QPoint p : cross) EXPECT_EQ(img.pixel(p.x(), p.y() + b2.top), kWhite);
+
+  // Marks invert with their band, so the blinking keeps them readable.
+  const QImage marked = img.copy();
+  panel.InvertBand(1);
+  for (QPoint p : tick) EXPECT_EQ(panel.Picture().pixel(p.x(), p.y() + b1.top), kWhite);
+  panel.InvertBand(1);
+  EXPECT_EQ(panel.Picture(), marked);
+
+  // A right choice is framed and ticked.
+  show("Frage", shortAnswers);
+  panel.HoverSlot(3);
+  panel.MarkAnswer(3, AnswerMark::ChosenRight);
+  EXPECT_EQ(panel.Picture().pixel(kPanelWidth - 1, middleOf(3)), kWhite);
+  EXPECT_EQ(markPixels(panel.Picture(), panel.Band(3)), tick);
+  panel.MarkAnswer(0, AnswerMark::Right);
+  panel.MarkAnswer(4, AnswerMark::Right);
+}
+
+TEST_F(QuestionPanelTest, WinnerIsLargeAndOffersTheNextGame) {
   show("Frage", shortAnswers);
   panel.displayMouseMove(20, middleOf(2));
+  int asked = 0;
+  panel.OnNeuesSpiel = [&] { ++asked; };
+  EXPECT_TRUE(panel.NeuesSpielButton->isHidden());
   panel.ShowWinner("Anna");
   const QImage& img = panel.Picture();
-  const int line = lineHeight(8);
   EXPECT_EQ(panel.HoveredSlot(), 0);
-  EXPECT_EQ(img.pixel(0, 0), kWhite);
-  EXPECT_EQ(img.pixel(kPanelWidth - 1, kPanelHeight - 1), kWhite);
-  bool firstLine = false, secondLine = false, below = false;
+  EXPECT_EQ(img.pixel(0, 0), kYellow);
+  // Two centred lines in a font far above the question's 14 points.
+  std::vector<std::pair<int, int>> lines;  // first and last row with ink
   for (int y = 0; y < kPanelHeight; ++y) {
-    const bool ink = rowHas(img, y, kBlack);
-    if (ink && y >= 5 && y < 5 + line) firstLine = true;
-    else if (ink && y >= 5 + line && y < 5 + 2 * line) secondLine = true;
-    else if (ink) below = true;
+    if (!rowHas(img, y, kBlack, 10, kPanelWidth - 10)) continue;
+    if (lines.empty() || y > lines.back().second + 1) lines.push_back({y, y});
+    else lines.back().second = y;
   }
-  EXPECT_TRUE(firstLine);
-  EXPECT_TRUE(secondLine);
-  EXPECT_FALSE(below);
-  EXPECT_FALSE(rowHas(img, 5 + line / 2, kBlack, 0, 5));
-  // Nothing left to highlight on the congratulation.
+  ASSERT_GE(lines.size(), 3u);  // two lines of text, then the double rule
+  int left = kPanelWidth, right = 0;
+  for (int y = lines[0].first; y <= lines[0].second; ++y)
+    for (int x = 0; x < kPanelWidth; ++x)
+      if (img.pixel(x, y) == kBlack) left = std::min(left, x), right = std::max(right, x);
+  EXPECT_GT(lines[0].second - lines[0].first, lineHeight(14) / 2 + 4);
+  EXPECT_NEAR(left, kPanelWidth - 1 - right, 2);
+  // The button below the text.
+  EXPECT_FALSE(panel.NeuesSpielButton->isHidden());
+  EXPECT_GT(panel.NeuesSpielButton->y(), lines[1].second);
+  EXPECT_LE(panel.NeuesSpielButton->geometry().bottom(), kPanelHeight - 1);
+  EXPECT_EQ(panel.NeuesSpielButton->Caption(), "Neues Spiel");
+  panel.NeuesSpielButton->Click();
+  EXPECT_EQ(asked, 1);
+  // Nothing to highlight; the next question takes the button away.
+  panel.AcceptsAnswer = [] { return true; };
   panel.displayMouseMove(20, 10);
   EXPECT_EQ(panel.HoveredSlot(), 0);
+  show("Frage", shortAnswers);
+  EXPECT_TRUE(panel.NeuesSpielButton->isHidden());
+}
+
+TEST_F(QuestionPanelTest, ClearLeavesItEmpty) {
+  show("Frage", shortAnswers);
+  panel.HoverSlot(1);
+  panel.Clear();
+  EXPECT_TRUE(panel.Picture().isNull());
+  EXPECT_EQ(panel.HoveredSlot(), 0);
+  panel.displayMouseMove(20, 40);
+  EXPECT_EQ(panel.HoveredSlot(), 0);
+  panel.ShowWinner("Anna");
+  panel.Clear();
+  EXPECT_TRUE(panel.NeuesSpielButton->isHidden());
 }
 
 TEST_F(QuestionPanelTest, MouseEventsReachTheHandlers) {
@@ -243,6 +335,13 @@ TEST_F(QuestionPanelTest, WidgetShowsThePicture) {
   EXPECT_EQ(shown, panel.Picture());
   if (const char* dir = std::getenv("LMS_RENDER_DIR")) {
     panel.grab().save(QDir(dir).filePath("question_panel.png"));
+    panel.HoverSlot(0);
+    panel.HoverSlot(1);
+    panel.MarkAnswer(1, AnswerMark::ChosenWrong);
+    panel.MarkAnswer(2, AnswerMark::Right);
+    panel.InvertBand(2);
+    panel.grab().save(QDir(dir).filePath("question_panel_marks.png"));
+    panel.Picture().copy(0, 0, 160, 110).scaled(640, 440).save(QDir(dir).filePath("question_panel_marks_4x.png"));
     panel.ShowWinner("J\xFCrgen");
     panel.grab().save(QDir(dir).filePath("question_panel_winner.png"));
   }
