@@ -1,5 +1,6 @@
 #include "components/Bool.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -11,6 +12,8 @@ using platform::Canvas;
 TBool::TBool(QWidget* parent) : QWidget(parent) {
   resize(17, 17);
   setAttribute(Qt::WA_TranslucentBackground);
+  // Tab only: a mouse click leaves the focus where it was, so mouse use looks as it always did.
+  setFocusPolicy(Qt::TabFocus);
 }
 
 QColor TBool::lampColour(ttypfarb f) {
@@ -80,6 +83,14 @@ QImage TBool::renderSurface() {
   c.ellipse(0, 0, 2 * cx, 2 * cy);
   c.pen.color = c.brush.color = status_ ? lampColour(aktivFarbe_) : platform::clGray;
   c.ellipse(cx - g, cy - g, cx + g, cy + g);
+  if (hasFocus()) {
+    const int r = std::min(g + 3, cx - 2);
+    if (r > g) {
+      c.pen.color = platform::clWhite;
+      c.brush.style = platform::BrushStyle::Clear;
+      c.ellipse(cx - r, cy - r, cx + r + 1, cy + r + 1);
+    }
+  }
   return surface;
 }
 
@@ -88,7 +99,21 @@ void TBool::paintEvent(QPaintEvent*) {
   QPainter(this).drawImage(0, 0, surface);
 }
 
-void TBool::mousePressEvent(QMouseEvent*) {
+void TBool::mousePressEvent(QMouseEvent*) { Click(); }
+
+void TBool::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Space && e->modifiers() == Qt::NoModifier) {
+    if (!e->isAutoRepeat()) Click();
+    e->accept();
+    return;
+  }
+  QWidget::keyPressEvent(e);
+}
+
+void TBool::focusInEvent(QFocusEvent*) { update(); }
+void TBool::focusOutEvent(QFocusEvent*) { update(); }
+
+void TBool::Click() {
   if (funktion_ == tfunktion::bfNormal) {
     setStatus(!status_);
     return;

@@ -1,5 +1,6 @@
 #pragma once
-// A round lamp working as a check box or, within a group, as a radio button.
+// A round lamp working as a check box or, within a group, as a radio button. Tab reaches it
+// and Space switches it, as a check box; a white ring shows the keyboard focus.
 #include <QImage>
 #include <QWidget>
 
@@ -27,6 +28,9 @@ class TBool : public QWidget {
 
   TNotifyEvent onGeandert;
 
+  // What a mouse press does; Space does the same when the lamp has the keyboard focus.
+  void Click();
+
   static QColor lampColour(ttypfarb f);
   // One paint: makes the control square and returns what it draws.
   QImage renderSurface();
@@ -35,6 +39,9 @@ class TBool : public QWidget {
   void paintEvent(QPaintEvent*) override;
   void resizeEvent(QResizeEvent*) override;
   void mousePressEvent(QMouseEvent*) override;
+  void keyPressEvent(QKeyEvent*) override;
+  void focusInEvent(QFocusEvent*) override;
+  void focusOutEvent(QFocusEvent*) override;
 
  private:
   bool status_ = false;

@@ -73,6 +73,43 @@ TEST_F(BoolTest, CheckBoxTogglesAndReportsEachChange) {
   EXPECT_EQ(changed.size(), 2u) << "no change, no event";
 }
 
+TEST_F(BoolTest, SpaceSwitchesTheFocusedLampAndARingShowsTheFocus) {
+  TBool* check = lamp(window, 0, tfunktion::bfNormal);
+  TBool* radioA = lamp(window, 2);
+  TBool* radioB = lamp(window, 2);
+  for (TBool* b : {check, radioA, radioB}) b->resize(21, 21);
+  showWindow();
+  if (QWidget* f = QApplication::focusWidget()) f->clearFocus();  // the window gave it to the first
+  const QImage unfocused = check->renderSurface();
+  QTest::mousePress(check, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_FALSE(check->hasFocus()) << "the mouse leaves the focus where it was";
+  check->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(check->hasFocus());
+  QTest::keyClick(check, Qt::Key_Space);
+  EXPECT_FALSE(check->Status());
+  QTest::keyClick(check, Qt::Key_Space);
+  EXPECT_TRUE(check->Status());
+  QTest::keyClick(check, Qt::Key_Space, Qt::ControlModifier);
+  EXPECT_TRUE(check->Status()) << "only a plain Space";
+  QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ", true);
+  QCoreApplication::sendEvent(check, &repeat);
+  EXPECT_TRUE(check->Status()) << "a held Space switches once";
+  // The ring lies between the inner lamp and the rim.
+  const QImage focused = check->renderSurface();
+  EXPECT_EQ(rgbAt(focused, 10 + 7, 10), 0xFFFFFFu);
+  EXPECT_EQ(rgbAt(focused, 10 + 9, 10), 0u);
+  EXPECT_EQ(rgbAt(unfocused, 10 + 7, 10), 0u);
+  check->clearFocus();
+  EXPECT_EQ(rgbAt(check->renderSurface(), 10 + 7, 10), 0u);
+
+  radioB->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(radioB, Qt::Key_Space);
+  radioA->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(radioA, Qt::Key_Space);
+  EXPECT_TRUE(radioA->Status());
+  EXPECT_FALSE(radioB->Status()) << "Space works as a click in a radio group too";
+}
+
 TEST_F(BoolTest, RadioGroupsByParentAndGroupNumber) {
   auto* otherParent = new QWidget(window);
   TBool* a = lamp(window, 1);

@@ -1,6 +1,8 @@
 #include <QTest>
 #include <optional>
 
+#include <set>
+
 #include "platform/qt/qt_text.h"
 #include "ratefix/game/Unit1.h"
 #include "ratefix/game/formwelched.h"
@@ -155,6 +157,25 @@ TEST_F(FileListDialog, APathCannotBeCleared) {
     d.ChooseClick(1);
     EXPECT_EQ(platform::fromQString(d.Pfade[0]->text()), "/spiele/a.lmq");
   }
+}
+
+TEST_F(FileListDialog, TabReachesEveryLampAndSpaceSwitchesIt) {
+  Twelchedateien d(&texture, list);
+  d.show();
+  d.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+  std::set<TBool*> reached;
+  for (int i = 0; i < 40 && reached.size() < 5; ++i) {
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &d, Qt::Key_Tab);
+    if (auto* lamp = qobject_cast<TBool*>(QApplication::focusWidget())) reached.insert(lamp);
+  }
+  EXPECT_EQ(reached.size(), 5u);
+  TBool* second = d.Lampen[1];
+  while (QApplication::focusWidget() != second) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QTest::keyClick(second, Qt::Key_Space);
+  EXPECT_TRUE(second->Status());
+  d.LMButtonUebernehmen->Click();
+  EXPECT_TRUE(list[1].verwenden);
 }
 
 TEST_F(FileListDialog, UebernehmenStoresAllElevenValues) {
