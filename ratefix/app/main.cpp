@@ -1,9 +1,12 @@
 // The game: every window is created once, in a fixed order, and lives until the main window
 // closes.
 #include <exception>
+#include <iostream>
 #include <memory>
+#include <stdexcept>
 
 #include "platform/qt/application.h"
+#include "platform/qt/display_scale.h"
 #include "platform/qt/window_placement.h"
 #include "ratefix/game/Unit1.h"
 #include "ratefix/game/about.h"
@@ -17,8 +20,12 @@
 
 using namespace ratefix;
 
-int main(int argc, char** argv) {
+namespace {
+
+int runGame(int argc, char** argv, int scale, bool& restart) {
+  platform::DisplayScaleSetup scaleSetup(scale);
   platform::Application app(argc, argv);
+  scaleSetup.restoreEnvironment();
   app.setTitle("Ratefix");
   try {
     // Dialogs belong to the main window and go with it.
@@ -42,11 +49,34 @@ int main(int argc, char** argv) {
     auto* formmusik = new Tformmusik(main->Image2, main);
     formquizedit->ShowMelodyEditor = [formmusik] { ExecCentred(*formmusik); };
     main->setDialogs(fneuspiel, formabout, welchedateien);
+    main->setDisplayScale(scale);
+    main->setRestartAllowed(true);
     platform::centreOnScreen(*main);
     main->show();
-    return app.exec();
+    const int rc = app.exec();
+    restart = main->restartRequested();
+    return rc;
   } catch (const std::exception& e) {
     app.showException(e.what());
     return 1;
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // "--scale 2" draws this run at twice the size, whatever "Große Darstellung" has saved.
+  std::vector<std::string> args(argv, argv + argc);
+  std::optional<int> scale;
+  try {
+    scale = platform::takeScaleOption(args);
+  } catch (const std::invalid_argument& e) {
+    std::cerr << "ratefix: " << e.what() << "\n";
+    return 2;
+  }
+  bool restart = false;
+  const int rc = runGame(argc, argv, scale.value_or(Tform_main::StoredDisplayScale()), restart);
+  // Without --scale: the choice just saved rules the new start.
+  if (restart) platform::restartProgram(args);
+  return rc;
 }

@@ -96,7 +96,7 @@ Tform_main::Tform_main(QWidget* parent) : QMainWindow(parent), game_(*this, pool
 
   if (ReadSetting("sounds") == "Nein") Soundsabspielen1->setChecked(false);
   if (ReadSetting("richtigeant") == "Nein") RichtigeAntwortanzeigen1->setChecked(false);
-  GrosseDarstellung1->setChecked(ReadSetting(kLargeDisplaySetting) == "Ja");
+  GrosseDarstellung1->setChecked(StoredDisplayScale() == 2);
   SetSoundOption(Soundsabspielen1->isChecked());
   dateiliste_ = LoadFileList();
   InitCoding(kProgramKey);
@@ -111,6 +111,8 @@ Tform_main::Tform_main(QWidget* parent) : QMainWindow(parent), game_(*this, pool
 }
 
 Tform_main::~Tform_main() { SetSoundWaiter(std::move(previousWaiter_)); }
+
+int Tform_main::StoredDisplayScale() { return ReadSetting(kLargeDisplaySetting) == "Ja" ? 2 : 1; }
 
 void Tform_main::buildToolbar(QWidget* client) {
   Texturpanel1 = new TTexturpanel(client);

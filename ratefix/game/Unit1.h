@@ -38,6 +38,8 @@ class Tform_main : public QMainWindow, public GameView {
   // Opens the quiz editor modally; without it the editor's menu entry and button are disabled.
   void setQuizEditor(std::function<void()> openEditor);
 
+  // The scale "Große Darstellung" has saved for the next start: 1 or 2.
+  static int StoredDisplayScale();
   // The scale this run draws at (1 or 2); "Große Darstellung" compares its choice with it.
   void setDisplayScale(int scale) { displayScale_ = scale; }
   // Where a changed display choice may restart the program at once; unset, it waits for the
