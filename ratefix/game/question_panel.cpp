@@ -167,7 +167,10 @@ void TQuestionPanel::ShowWinner(const std::string& name) {
     c.moveTo(0, y);
     c.lineTo(w, y);
   }
-  NeuesSpielButton->move(kNeuesSpielPlace.x(), std::max(h + 34 + 8, kPanelHeight - 8 - kNeuesSpielPlace.height()));
+  // In the middle of what the text leaves below the rule.
+  const int below = h + 35;
+  NeuesSpielButton->move(kNeuesSpielPlace.x(),
+                         std::max(below, (below + kPanelHeight - kNeuesSpielPlace.height()) / 2));
   NeuesSpielButton->show();
   repaintNow();
 }
