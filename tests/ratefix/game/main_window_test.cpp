@@ -8,6 +8,7 @@
 
 #include "platform/qt/qt_text.h"
 #include "platform/qt/shell.h"
+#include "platform/qt/window_placement.h"
 #include "ratefix/game/neuspiel.h"
 #include "ratefix/game/settings_store.h"
 #include "ratefix/game/sounds.h"
@@ -134,6 +135,15 @@ TEST_F(MainWindow, LayoutPutsEachPartInItsPlace) {
     EXPECT_EQ(b.button->x(), b.x) << b.caption;
     EXPECT_EQ(b.button->Caption1(), b.caption);
   }
+}
+
+TEST_F(MainWindow, StartsCentredOnTheScreen) {
+  Tform_main w;
+  platform::centreOnScreen(w);  // before the first showing, as the program does
+  w.show();
+  const QPoint offset = w.frameGeometry().center() - w.screen()->geometry().center();
+  EXPECT_LE(offset.manhattanLength(), 4) << offset.x() << "," << offset.y();
+  EXPECT_EQ(w.centralWidget()->size(), QSize(795, 380));
 }
 
 TEST_F(MainWindow, OnlyAnExactNeinSwitchesAnOptionOff) {
