@@ -58,10 +58,17 @@ TEST_F(WindowPictures, MainWindowDuringAGameAndTheDialogs) {
   FileList list = w.Dateiliste();
   list[1] = {false, "/home/spieler/Fragen/Erdkunde.lmq"};
   Twelchedateien dateien(w.Image2, list);
+  dateien.show();
+  dateien.Lampen[1]->setFocus(Qt::TabFocusReason);  // as Tab leaves it
   save(dateien, "formwelched.png");
 
   Tformabout about(w.Image2);
   save(about, "about.png");
+
+  // The win of the player whose turn it is.
+  w.game().Spieler(w.game().AmZug).Feld = kLastField;
+  w.game().displayKeyDown(AnswerKey(int(AnswerKey::Slot1) + w.game().RichtigeStelle - 1));
+  save(w, "main_window_winner.png");
   w.game().SpielLaeuft = false;
 
   // The game's own help file, where the build has put one beside the program.
