@@ -297,6 +297,7 @@ TEST_F(GameFlowTest, KeysMoveTheHighlightAndAnswer) {
   for (const Case& c : cases) {
     start("Ann", "Bea");
     view.calls.clear();
+    const bool right = c.answered == game.RichtigeStelle;
     for (K key : c.keys) game.displayKeyDown(key);
     Calls hovers(view.calls.begin(), view.calls.begin() + std::min(c.hovers.size(), view.calls.size()));
     EXPECT_EQ(hovers, c.hovers);
@@ -307,7 +308,6 @@ TEST_F(GameFlowTest, KeysMoveTheHighlightAndAnswer) {
     }
     ASSERT_GT(view.calls.size(), c.hovers.size() + 1);
     EXPECT_EQ(view.calls[c.hovers.size()], "Sound xxba wait");
-    const bool right = c.answered == game.RichtigeStelle;
     EXPECT_EQ(view.calls[c.hovers.size() + 1],
               "Mark " + std::to_string(c.answered) + (right ? " ChosenRight" : " ChosenWrong"));
     EXPECT_EQ(game.AmZug, 2);
