@@ -39,8 +39,8 @@ void waitExcludingInput(uint32_t ms) {
 }
 
 constexpr uint32_t kSoundPollMs = 5;
-constexpr const char* kLargeDisplaySetting = "grossedarstellung";
 constexpr uint32_t kInputPollMs = 5;
+constexpr const char* kLargeDisplaySetting = "grossedarstellung";  // "Ja": twice the size
 
 QAction* addEntry(QMenu* menu, const char* objectName, const char* win1252, std::function<void()> action) {
   QAction* a = menu->addAction(platform::toQString(win1252));
