@@ -24,5 +24,5 @@ void UninstallRecord::Save(const std::string& path) const {
     text += line;
     text += "\r\n";
   }
-  platform::writeFileAtomically(path, text);
+  platform::saveFile(path, text);
 }

@@ -3,6 +3,7 @@
 // by the application's default error report. The message is Windows-1252 text.
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -18,5 +19,8 @@ inline std::string integerConversionText(const std::string& text) {
 
 // The system's text for errno, for file errors ("... : No such file or directory").
 std::string systemErrorText(int errnum);
+
+// AppError "WHAT "PATH": system text", the shape of every file error.
+[[noreturn]] void raiseFileError(std::string_view what, std::string_view path, int errnum);
 
 }  // namespace platform

@@ -16,15 +16,15 @@ namespace platform {
 
 std::string systemErrorText(int errnum) { return utf8ToWin1252(std::strerror(errnum)); }
 
+void raiseFileError(std::string_view what, std::string_view path, int errnum) {
+  throw AppError(std::string(what) + " \"" + std::string(path) + "\": " + systemErrorText(errnum));
+}
+
 namespace {
 
 bool hasDriveLetter(std::string_view p) {
   return p.size() >= 2 && p[1] == ':' &&
          ((p[0] >= 'A' && p[0] <= 'Z') || (p[0] >= 'a' && p[0] <= 'z'));
-}
-
-[[noreturn]] void raiseFileError(std::string_view what, std::string_view path, int errnum) {
-  throw AppError(std::string(what) + " \"" + std::string(path) + "\": " + systemErrorText(errnum));
 }
 
 }  // namespace

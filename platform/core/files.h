@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/save_file.h"
+
 namespace platform {
 
 // "X:..." has no meaning here: raises AppError naming the path, before anything is touched.
@@ -21,6 +23,7 @@ std::string readFile(std::string_view path);
 
 // Writes through a temporary file in the same folder that replaces the target only once it is
 // complete and flushed, so a failed write leaves the old file as it was. Raises AppError.
+// This replaces whatever stands at the path; saving a user's file goes through saveFile.
 void writeFileAtomically(std::string_view path, std::string_view bytes);
 
 // The same for a path that already is a file-system path (hive files, XDG folders).

@@ -8,8 +8,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "platform/core/errors.h"
 #include "platform/core/files.h"
@@ -27,16 +25,23 @@ const char* envOrNull(const char* name) {
                  "\" kann nicht geschrieben werden: " + systemErrorText(errnum));
 }
 
-// Holds an exclusive flock on the hive's lock file while alive. The lock file is never
-// replaced, so every writer locks the same inode.
+// Holds a flock on the hive's lock file while alive: exclusive for writers, shared for readers,
+// since a save may write the hive in place (hard links, a folder that takes no new file). The
+// lock file is never replaced, so every process locks the same inode. Where the folder takes no
+// new file and holds no lock file, the hive itself is locked: there it cannot be replaced by a
+// rename either, so it keeps its inode too.
 class HiveLock {
  public:
-  explicit HiveLock(const std::filesystem::path& hive) {
+  HiveLock(const std::filesystem::path& hive, int operation) {
     auto lockFile = hive;
     lockFile += ".lock";
     fd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd_ < 0) raiseWriteError(hive, errno);
-    while (::flock(fd_, LOCK_EX) != 0) {
+    const int createError = errno;
+    if (fd_ < 0 && createError != ENOENT) fd_ = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0 && createError != ENOENT)
+      fd_ = ::open(hive.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd_ < 0) raiseWriteError(hive, createError);
+    while (::flock(fd_, operation) != 0) {
       if (errno == EINTR) continue;
       int e = errno;
       ::close(fd_);
@@ -51,14 +56,20 @@ class HiveLock {
   int fd_ = -1;
 };
 
-// False when the file does not exist; raises for any other failure, so a hive that exists but
-// cannot be read is never overwritten with less than it holds.
+// False when the file does not exist or is no regular file (a device or fifo holds no hive,
+// and the save refuses it); raises for any other failure, so a hive that exists but cannot be
+// read is never overwritten with less than it holds.
 bool readExisting(const std::filesystem::path& file, std::string& text) {
-  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
-    if (errno == ENOENT) return false;
+    if (errno == ENOENT || errno == ENXIO) return false;
     throw AppError("Die Registrierungsdatei \"" + systemPath(file) +
                    "\" kann nicht gelesen werden: " + systemErrorText(errno));
+  }
+  struct stat st{};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return false;
   }
   text.clear();
   char buf[65536];
@@ -103,11 +114,17 @@ std::filesystem::path hiveFile(Root root) {
 }
 
 Hive loadHive(Root root) {
-  std::ifstream in(hiveFile(root), std::ios::binary);
-  if (!in) return {};
-  std::ostringstream text;
-  text << in.rdbuf();
-  return in.bad() ? Hive{} : Hive::parse(text.str());
+  const auto file = hiveFile(root);
+  std::string text;
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return {};
+  try {
+    HiveLock lock(file, LOCK_SH);
+    if (!readExisting(file, text)) return {};
+  } catch (const AppError&) {
+    return {};
+  }
+  return Hive::parse(text);
 }
 
 void updateHive(Root root, const std::function<bool(Hive&)>& change) {
@@ -118,12 +135,12 @@ void updateHive(Root root, const std::function<bool(Hive&)>& change) {
     ::chmod(folder.c_str(), 0755);  // readable by every user whatever the umask
   if (ec) raiseWriteError(file, ec.value());
 
-  HiveLock lock(file);
+  HiveLock lock(file, LOCK_EX);
   std::string text;
   const bool existed = readExisting(file, text);
   Hive hive = Hive::parse(text);
   if (!change(hive)) return;
-  writeNativeFileAtomically(file, hive.serialize());
+  saveNativeFile(file, hive.serialize());
   if (!existed && root == Root::LocalMachine) ::chmod(file.c_str(), 0644);
 }
 

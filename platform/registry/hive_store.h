@@ -1,6 +1,6 @@
 #pragma once
 // Where the hives live and the one way they are changed: under an exclusive lock on a lock
-// file beside the hive, read, change, replace through a flushed temporary file.
+// file beside the hive, read, change, save (platform::saveNativeFile).
 #include <filesystem>
 #include <functional>
 
@@ -13,8 +13,7 @@ std::filesystem::path hiveFolder(Root root);
 // $HOME, else the user's entry in the password database.
 std::filesystem::path homeFolder();
 
-// The hive as it stands; a missing or unreadable file is an empty hive. Needs no lock: the
-// file is only ever replaced whole by a rename.
+// The hive as it stands, read under a shared lock; a missing or unreadable file is an empty hive.
 Hive loadHive(Root root);
 
 // `change` returns whether it changed the hive; only then is the file written. Raises AppError

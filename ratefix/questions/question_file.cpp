@@ -83,7 +83,7 @@ void SaveQuestionFile(const std::string& path, std::span<const TQuizFrage> recor
     scrambled(q.Falsch1);
     scrambled(q.Falsch2);
   }
-  platform::writeFileAtomically(path, out);
+  platform::saveFile(path, out);
 }
 
 std::optional<QuestionFileContent> LoadQuestionFile(const std::string& path, size_t capacity) {

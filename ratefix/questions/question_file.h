@@ -28,8 +28,8 @@ struct QuestionFileContent {
   std::vector<TQuizFrage> records;
 };
 
-// Writes the whole file through a temporary file, so a failed save keeps the old one. Line 5
-// is always today's date. Raises platform::AppError on write errors.
+// Writes the whole file with platform::saveFile (through links, keeping hard links; a failed
+// save keeps the old file). Line 5 is always today's date. Raises platform::AppError.
 void SaveQuestionFile(const std::string& path, std::span<const TQuizFrage> records,
                       const std::string& author, bool vonHersteller);
 

@@ -103,11 +103,6 @@ TEST(UninstallRecord, FailedSaveReportsTheCreationErrorAndChangesNothing) {
     EXPECT_NE(text.find("kann nicht erstellt werden"), std::string::npos) << text;
     EXPECT_NE(text.find(missing), std::string::npos) << text;
   }
-  if (::geteuid() != 0) {  // root writes into read-only folders anyway
-    ::chmod(t.dir.c_str(), 0500);
-    EXPECT_THROW(record.Save(target), platform::AppError);
-    ::chmod(t.dir.c_str(), 0700);
-  }
   EXPECT_EQ(platform::readFile(target), "old");
   EXPECT_EQ(record.Lines(), withHeader({"[dateien]", "/opt/a"}));
 }

@@ -84,7 +84,8 @@ TEST(RegistryWriters, MachineHiveRefusesAnOrdinaryUser) {
   reg::writeString(Root::LocalMachine, "Software\\A", "v", "admin");
   const std::string before = testing_support::fileBytes(hives.machineHive());
   if (!root) {
-    // Without root rights to drop, a read-only folder stands in for the system folder.
+    // Without root rights to drop, read-only rights stand in for the system's folder and file.
+    std::filesystem::permissions(hives.machineHive(), std::filesystem::perms(0444));
     std::filesystem::permissions(hives.machineHive().parent_path(), std::filesystem::perms(0555));
   }
   std::filesystem::create_directories(hives.userHive().parent_path());
