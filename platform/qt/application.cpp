@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "platform/core/message_box.h"
+#include "platform/core/error_report.h"
 #include "platform/qt/font.h"
 #include "platform/qt/message_box_qt.h"
 #include "platform/qt/qt_text.h"
@@ -19,11 +19,12 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
 
 // Kept apart from Qt's display name: on X11 Qt appends that to every window's caption, and
 // captions such as "Fehler" must stand as they are.
-void Application::setTitle(const std::string& title) { title_ = title; }
-
-void Application::showException(const std::string& message) const {
-  showMessage(message, title_, MsgIcon::Error, MsgButtons::Ok);
+void Application::setTitle(const std::string& title) {
+  title_ = title;
+  setErrorReportTitle(title);
 }
+
+void Application::showException(const std::string& message) const { reportError(message); }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
   try {

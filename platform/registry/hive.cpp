@@ -164,6 +164,20 @@ std::string quote(std::string_view s) {
   return out + '"';
 }
 
+// A line that was not understood goes back as a comment: kept for whoever wants it, without
+// making the file invalid or standing as a second value beside the one written in its place.
+void appendKept(std::string& out, std::string_view raw) {
+  while (true) {
+    size_t end = raw.find(kNewline);
+    std::string_view line = raw.substr(0, end);
+    if (trimLeft(line).substr(0, 1) != ";") out += "; ";
+    out += line;
+    out += kNewline;
+    if (end == std::string_view::npos) break;
+    raw.remove_prefix(end + kNewline.size());
+  }
+}
+
 std::string hexBytes(std::string_view bytes) {
   std::string out;
   char buf[4];
@@ -263,10 +277,7 @@ std::string Hive::serialize() const {
   std::string out(kHeader);
   out += kNewline;
   out += kNewline;
-  for (const auto& line : preamble_) {
-    out += line;
-    out += kNewline;
-  }
+  for (const auto& line : preamble_) appendKept(out, line);
   if (!preamble_.empty()) out += kNewline;
   for (const auto& key : keys_) {
     out += '[';
@@ -278,12 +289,10 @@ std::string Hive::serialize() const {
         out += e.name.empty() ? std::string("@") : quote(e.name);
         out += '=';
         out += formatData(e.value);
+        out += kNewline;
       } else {
-        out += e.raw;
-        // Blank lines are not kept; this one stops a dangling '\' from taking in the next line.
-        if (std::string_view r = trimRight(e.raw); !r.empty() && r.back() == '\\') out += kNewline;
+        appendKept(out, e.raw);
       }
-      out += kNewline;
     }
     out += kNewline;
   }

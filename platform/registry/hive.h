@@ -1,6 +1,7 @@
 #pragma once
-// One hive in memory and its REGEDIT4 text. Lines that cannot be understood are kept verbatim
-// in their place and written back unchanged, so a damaged line never costs the other values.
+// One hive in memory and its REGEDIT4 text. Lines that cannot be understood are kept in their
+// place and written back as comments, so a damaged line never costs the other values and the
+// written file is valid again.
 #include <string>
 #include <string_view>
 #include <vector>

@@ -1,5 +1,6 @@
 #include "ratefix/game/settings_store.h"
 
+#include "platform/core/error_report.h"
 #include "platform/core/errors.h"
 #include "platform/registry/registry.h"
 
@@ -19,7 +20,15 @@ std::string ReadSetting(const std::string& name) {
       platform::registry::createKey(Root::CurrentUser, kSettingsKey);
   } catch (const platform::AppError&) {
   }
-  return platform::registry::readString(Root::CurrentUser, kSettingsKey, name).value_or("");
+  // Every setting is read while the game starts: ending that action would keep the game from
+  // ever opening, with a hand edit of the store as the only way out. The error is shown and
+  // the value reads as missing, so its default applies and the next write mends the store.
+  try {
+    return platform::registry::readString(Root::CurrentUser, kSettingsKey, name).value_or("");
+  } catch (const platform::AppError& e) {
+    platform::reportError(e.what());
+    return "";
+  }
 }
 
 void WriteSetting(const std::string& name, const std::string& value) {

@@ -6,7 +6,8 @@
 #include <string>
 
 // Returns the stored text, or "" when the key or value is missing or the store cannot be
-// read. A value stored with another type than a string raises platform::AppError.
+// read. A value stored with another type than a string is shown in the default error report
+// (platform::reportError) and reads as "", the value's default.
 std::string ReadSetting(const std::string& name);
 
 // Writes a string value, creating the key. A refused write raises platform::AppError.

@@ -90,6 +90,34 @@ TEST_F(HiveFile, DamagedLinesCostNoOtherValueAndSurviveAWrite) {
   expectAllGood();
 }
 
+TEST_F(HiveFile, ABrokenLineIsKeptAsACommentAndNotBesideTheValueWrittenForIt) {
+  putFile(hives.userHive(),
+          "REGEDIT4\r\n"
+          "stray\r\n"
+          "[HKEY_CURRENT_USER\\K]\r\n"
+          "\"sounds\"=dword:1x\r\n"
+          "; a comment of the user\r\n"
+          "\"h\"=hex:01,\\\r\n"
+          "  zz\r\n");
+  const std::string expected =
+      "REGEDIT4\r\n\r\n"
+      "; stray\r\n\r\n"
+      "[HKEY_CURRENT_USER\\K]\r\n"
+      "; \"sounds\"=dword:1x\r\n"
+      "; a comment of the user\r\n"
+      "; \"h\"=hex:01,\\\r\n"
+      ";   zz\r\n"
+      "\"sounds\"=\"Ja\"\r\n\r\n";
+  reg::writeString(Root::CurrentUser, "K", "sounds", "Ja");
+  EXPECT_EQ(fileBytes(hives.userHive()), expected);
+  // Written again, nothing grows: the comments stay single and the value stays one line.
+  reg::writeString(Root::CurrentUser, "K", "sounds", "Nein");
+  reg::writeString(Root::CurrentUser, "K", "sounds", "Ja");
+  EXPECT_EQ(fileBytes(hives.userHive()), expected);
+  EXPECT_EQ(str("K", "sounds"), "Ja");
+  EXPECT_EQ(reg::readValue(Root::CurrentUser, "K", "h"), std::nullopt);
+}
+
 TEST_F(HiveFile, AValueLineEndingInABackslashDoesNotSwallowTheNextLine) {
   putFile(hives.userHive(),
           "REGEDIT4\r\n[HKEY_CURRENT_USER\\K]\r\n"

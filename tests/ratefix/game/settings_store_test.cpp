@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/error_report.h"
 #include "platform/core/errors.h"
+#include "platform/core/message_recorder.h"
 #include "platform/registry/registry.h"
 #include "tests/platform/registry/scoped_hives.h"
 #include "tests/platform/registry/test_files.h"
@@ -54,9 +56,24 @@ TEST_F(SettingsStore, SeesWhatAnotherProgramWroteUnderAnySpelling) {
   EXPECT_EQ(ReadSetting("sounds"), "Nein");
 }
 
-TEST_F(SettingsStore, AValueOfAnotherTypeEndsTheReadWithAnError) {
-  reg::writeDword(reg::Root::CurrentUser, kKey, "sounds", 0);
-  EXPECT_THROW(ReadSetting("sounds"), platform::AppError);
+TEST_F(SettingsStore, AValueOfAnotherTypeIsReportedAndReadsAsItsDefault) {
+  platform::MessageRecorder boxes;
+  platform::setErrorReportTitle("Ratefix");
+  reg::writeDword(reg::Root::CurrentUser, kKey, "sounds", 1);
+  EXPECT_EQ(ReadSetting("sounds"), "");
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, "Ung\xFCltiger Datentyp f\xFCr 'sounds'");
+  EXPECT_EQ(boxes.shown[0].caption, "Ratefix");
+  EXPECT_EQ(boxes.shown[0].icon, platform::MsgIcon::Error);
+  platform::setErrorReportTitle("");
+
+  // The next write of that name puts a string in its place.
+  WriteSetting("sounds", "Nein");
+  EXPECT_EQ(ReadSetting("sounds"), "Nein");
+  EXPECT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(fileBytes(hives.userHive()),
+            "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Lumo-Software\\Ratefix\\Daten]\r\n"
+            "\"sounds\"=\"Nein\"\r\n\r\n");
 }
 
 TEST_F(SettingsStore, AStoreThatCannotBeUsedReadsEmptyAndRefusesWrites) {
