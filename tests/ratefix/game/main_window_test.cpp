@@ -9,6 +9,7 @@
 #include "platform/qt/qt_text.h"
 #include "platform/qt/shell.h"
 #include "platform/qt/window_placement.h"
+#include "platform/registry/registry.h"
 #include "ratefix/game/neuspiel.h"
 #include "ratefix/game/settings_store.h"
 #include "ratefix/game/sounds.h"
@@ -239,6 +240,27 @@ TEST_F(MainWindow, ARefusedSettingsWriteIsReportedAndTheWindowStillCloses) {
   EXPECT_TRUE(w.close());
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Error);
+}
+
+TEST_F(MainWindow, AValueOfAnotherTypeIsReportedAndTheGameStartsWithItsDefault) {
+  namespace reg = platform::registry;
+  for (const char* name : {"sounds", "firstgame", "eingestellt"})
+    reg::writeDword(reg::Root::CurrentUser, "Software\\Lumo-Software\\Ratefix\\Daten", name, 1);
+  Tform_main w;
+  Tfneuspiel neuesSpiel(w.Image2, {}, &w);
+  ASSERT_EQ(boxes.shown.size(), 3u);
+  for (const auto& box : boxes.shown) EXPECT_EQ(box.icon, MsgIcon::Error) << box.text;
+  EXPECT_TRUE(w.SoundsEnabled());
+  EXPECT_EQ(w.Dateiliste(), DefaultFileList());
+  EXPECT_EQ(neuesSpiel.Name(1), "Spieler 1");
+
+  // Leaving writes strings in their place: the next start shows no error for them.
+  w.show();
+  EXPECT_TRUE(w.close());
+  boxes.shown.clear();
+  EXPECT_EQ(ReadSetting("sounds"), "Ja");
+  EXPECT_EQ(ReadSetting("firstgame"), "No");
+  EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(MainWindow, ATurnShowsPlayerAndQuestionAndARightAnswerMovesTheToken) {
