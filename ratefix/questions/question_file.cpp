@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <iomanip>
 #include <locale>
@@ -65,8 +66,22 @@ std::string TodayShortDate() {
   return platform::utf8ToWin1252(out.str());
 }
 
+std::string GermanShortDate(std::time_t t) {
+  std::tm day{};
+  gmtime_r(&t, &day);
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d.%02d.%04d", day.tm_mday, day.tm_mon + 1,
+                day.tm_year + 1900);
+  return text;
+}
+
 void SaveQuestionFile(const std::string& path, std::span<const TQuizFrage> records,
                       const std::string& author, bool vonHersteller) {
+  SaveQuestionFileDated(path, records, author, vonHersteller, TodayShortDate());
+}
+
+void SaveQuestionFileDated(const std::string& path, std::span<const TQuizFrage> records,
+                           const std::string& author, bool vonHersteller, const std::string& date) {
   std::string out;
   auto plain = [&](const std::string& line) { out += line + "\r\n"; };
   auto scrambled = [&](const std::string& text) { plain(EncodeText(text)); };
@@ -74,7 +89,7 @@ void SaveQuestionFile(const std::string& path, std::span<const TQuizFrage> recor
   plain(kQuestionFileLine2);
   scrambled(kRecognitionText);
   scrambled(std::to_string(records.size()));
-  scrambled(TodayShortDate());
+  scrambled(date);
   scrambled(author);
   scrambled(vonHersteller ? kMakerMark : kUserMark);
   for (const TQuizFrage& q : records) {

@@ -2,6 +2,7 @@
 // Question files (.lmq): two plain header lines, five scrambled header lines, four scrambled
 // lines per question, every line ending in CR LF. The scrambler must be initialised first.
 #include <cstddef>
+#include <ctime>
 #include <optional>
 #include <span>
 #include <string>
@@ -33,6 +34,11 @@ struct QuestionFileContent {
 void SaveQuestionFile(const std::string& path, std::span<const TQuizFrage> records,
                       const std::string& author, bool vonHersteller);
 
+// The same with `date` in line 5 instead of today, for builds that must give the same bytes on
+// any day.
+void SaveQuestionFileDated(const std::string& path, std::span<const TQuizFrage> records,
+                           const std::string& author, bool vonHersteller, const std::string& date);
+
 // The editor's reader. nullopt (and no message) when the recognition line is not ours. A file
 // announcing more than `capacity` questions gives the first `capacity` of them. Raises
 // platform::AppError when the file cannot be read or line 4 is no number.
@@ -47,5 +53,8 @@ void AppendQuestionFile(const std::string& path, std::vector<TQuizFrage>& target
 
 // Today in the user's short-date form, as line 5 holds it.
 std::string TodayShortDate();
+
+// The day of `t` (UTC) as a German locale's short date writes it: "18.12.2026".
+std::string GermanShortDate(std::time_t t);
 
 }  // namespace ratefix

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "ratefix/questions/coding.h"
 #include "ratefix/questions/question_file.h"
 #include "tools/lmq/question_source.h"
+#include "tools/lmq/version_date.h"
 
 namespace {
 
@@ -21,6 +23,8 @@ const char* const kUsage =
     "      schreibt die Quizdatei AUS.lmq aus der Textquelle QUELLE. --author setzt den Autor,\n"
     "      --maker markiert die Datei als vom Hersteller, --user als von einem Benutzer\n"
     "      (beides geht den Kopfzeilen der Quelle vor; ohne Angabe: kein Autor, Benutzer).\n"
+    "      Als Version steht das heutige Datum in der Datei, mit SOURCE_DATE_EPOCH (Sekunden\n"
+    "      seit 1970) dessen Tag als TT.MM.JJJJ: so ergibt dieselbe Quelle dieselbe Datei.\n"
     "  lmq show DATEI.lmq\n"
     "      gibt Version und Anzahl (als #-Kommentare), Autor, Hersteller und Fragen im\n"
     "      Quellformat aus; die Ausgabe ergibt mit lmq encode wieder dieselbe Datei.\n"
@@ -81,8 +85,10 @@ int encode(const std::vector<std::string>& args) {
   if (!author) author = parsed.author;
   if (!maker) maker = parsed.maker;
   try {
-    ratefix::SaveQuestionFile(winText(files[1].c_str()), parsed.questions, author.value_or(""),
-                              maker.value_or(false));
+    ratefix::SaveQuestionFileDated(winText(files[1].c_str()), parsed.questions,
+                                   author.value_or(""), maker.value_or(false), lmq::versionDate());
+  } catch (const std::invalid_argument& e) {
+    return fail(e.what());
   } catch (const platform::AppError& e) {
     return fail(platform::win1252ToUtf8(e.what()));
   }

@@ -97,6 +97,22 @@ TEST_F(QuestionFileTest, SaveWritesTodayNotTheLoadedVersion) {
   EXPECT_EQ(LoadQuestionFile(path)->Version, TodayShortDate());
 }
 
+TEST_F(QuestionFileTest, ADatedSaveWritesItsDateAndTheSameBytesEachTime) {
+  struct Case {
+    std::time_t t;
+    const char* date;
+  };
+  for (Case c : {Case{0, "01.01.1970"}, Case{1797638399, "18.12.2026"},
+                 Case{1709164800, "29.02.2024"}, Case{253402300799, "31.12.9999"}})
+    EXPECT_EQ(GermanShortDate(c.t), c.date) << c.t;
+
+  std::string first = folder.file("eins.lmq"), second = folder.file("zwei.lmq");
+  SaveQuestionFileDated(first, kTwo, "A", true, "18.12.2026");
+  SaveQuestionFileDated(second, kTwo, "A", true, "18.12.2026");
+  EXPECT_EQ(LoadQuestionFile(first)->Version, "18.12.2026");
+  EXPECT_EQ(platform::readFile(first), platform::readFile(second));
+}
+
 TEST_F(QuestionFileTest, RecognitionLineDecidesOnlyForTheEditor) {
   std::string path = folder.file("fremd.lmq");
   writeRaw(path, rawFile("Erkennung: Lumo-Ratemax 1.1", "1", {"F", "R", "F1", "F2"}));

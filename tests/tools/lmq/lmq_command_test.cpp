@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/core/files.h"
+#include "tests/platform/registry/scoped_hives.h"
 #include "tests/ratefix/questions/temp_folder.h"
 
 namespace {
@@ -103,6 +104,41 @@ TEST_F(LmqCommand, FailuresExitNonZeroWithAMessage) {
     EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << "\n" << r.out;
   }
   EXPECT_EQ(platform::readFile(existing), before) << "a failed encode must keep the old file";
+}
+
+TEST_F(LmqCommand, SourceDateEpochFixesTheVersionLine) {
+  std::string src = write("q.txt", kSource);
+  std::string a = folder.file("a.lmq"), b = folder.file("b.lmq"), c = folder.file("c.lmq");
+  {
+    testing_support::ScopedEnv epoch("SOURCE_DATE_EPOCH", "1797638399");
+    ASSERT_EQ(lmq("encode " + q(src) + " " + q(a)).status, 0);
+    ASSERT_EQ(lmq("encode " + q(src) + " " + q(b)).status, 0);
+  }
+  EXPECT_NE(lmq("show " + q(a)).out.find("# Version: 18.12.2026\n"), std::string::npos);
+  EXPECT_EQ(platform::readFile(a), platform::readFile(b));
+
+  testing_support::ScopedEnv epoch("SOURCE_DATE_EPOCH", "gestern");
+  LmqRun r = lmq("encode " + q(src) + " " + q(c));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("SOURCE_DATE_EPOCH=gestern"), std::string::npos) << r.out;
+  EXPECT_FALSE(std::filesystem::exists(c));
+}
+
+TEST_F(LmqCommand, EncodeWritesThroughALinkAndRefusesADevice) {
+  std::string src = write("q.txt", kSource);
+  std::string real = write("echt.lmq", "alt");
+  std::filesystem::create_symlink("echt.lmq", folder.path() / "link.lmq");
+  ASSERT_EQ(lmq("encode " + q(src) + " " + q(folder.file("link.lmq"))).status, 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.path() / "link.lmq"));
+  EXPECT_NE(lmq("show " + q(real)).out.find("# Anzahl: 2"), std::string::npos);
+
+  // Through a link, so that a regression could only ever replace the link.
+  std::filesystem::create_symlink("/dev/full", folder.path() / "voll.lmq");
+  LmqRun r = lmq("encode " + q(src) + " " + q(folder.file("voll.lmq")));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("keine gewöhnliche Datei"), std::string::npos) << r.out;
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.path() / "voll.lmq"));
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 
 TEST_F(LmqCommand, HelpDescribesTheFormat) {
