@@ -37,10 +37,12 @@ Files& files() {
   return f;
 }
 
+// Each benchmark builds the files before its timed loop.
 void BM_ReloadPool10000From5Files(benchmark::State& state) {
+  const ratefix::FileList& list = files().list;
   ratefix::QuestionPool pool;
   for (auto _ : state) {
-    pool.ReloadPool(files().list);
+    pool.ReloadPool(list);
     benchmark::DoNotOptimize(pool.count());
   }
   if (pool.count() != 10000) state.SkipWithError("pool not full");
@@ -48,8 +50,9 @@ void BM_ReloadPool10000From5Files(benchmark::State& state) {
 BENCHMARK(BM_ReloadPool10000From5Files)->Unit(benchmark::kMillisecond);
 
 void BM_PeerReadFiveFiles(benchmark::State& state) {
+  const ratefix::FileList& list = files().list;
   for (auto _ : state)
-    for (auto& e : files().list) benchmark::DoNotOptimize(platform::readFile(e.Datei));
+    for (auto& e : list) benchmark::DoNotOptimize(platform::readFile(e.Datei));
 }
 BENCHMARK(BM_PeerReadFiveFiles)->Unit(benchmark::kMillisecond);
 

@@ -4,10 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
@@ -57,12 +56,29 @@ bool fileExists(std::string_view path) {
 
 std::string readFile(std::string_view path) {
   auto native = nativePath(path);
-  std::ifstream in(native, std::ios::binary);
-  if (!in) raiseFileError("Datei kann nicht ge\xF6" "ffnet werden:", path, errno);
-  std::ostringstream buf;
-  buf << in.rdbuf();
-  if (in.bad()) raiseFileError("Lesefehler in", path, errno);
-  return buf.str();
+  int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) raiseFileError("Datei kann nicht ge\xF6" "ffnet werden:", path, errno);
+  // One read into a buffer of the file's size: the game reads whole question files at every
+  // new game. A file that grows meanwhile is read on to its end.
+  struct stat st{};
+  std::string data;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) data.resize(size_t(st.st_size));
+  size_t done = 0;
+  while (true) {
+    if (done == data.size()) data.resize(std::max<size_t>(2 * data.size(), 65536));
+    ssize_t n = ::read(fd, data.data() + done, data.size() - done);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int e = errno;
+      ::close(fd);
+      raiseFileError("Lesefehler in", path, e);
+    }
+    done += size_t(n);
+  }
+  ::close(fd);
+  data.resize(done);
+  return data;
 }
 
 namespace {

@@ -50,29 +50,35 @@ CodingTables BuildCodingTables(std::string_view key, int32_t multiplier, long do
   return t;
 }
 
+namespace {
+// Both directions over all 256 byte values, so mapping a text is one lookup per byte. A control
+// byte stands for a blank on both sides: the scrambled blank in a line, the plain blank in a
+// text. All zero until InitCoding has run.
+std::array<uint8_t, 256> encodeByte{};
+std::array<uint8_t, 256> decodeByte{};
+
+void mapInPlace(std::string& text, const std::array<uint8_t, 256>& table) {
+  // Built tables never map to zero; a zero means InitCoding has not run.
+  if (table[kBlank] == 0) throw std::logic_error("InitCoding must run before the scrambler is used");
+  for (char& c : text) c = char(table[uint8_t(c)]);
+}
+}  // namespace
+
 void InitCoding(std::string_view key) {
   CodingTables t = BuildCodingTables(key, kSeedMultiplier, kKeyOffset, kKeyScale);
   KeySeed = t.seed;
   EncodeTable = t.encode;
   DecodeTable = t.decode;
-}
-
-namespace {
-// A control byte stands for a blank on both sides: the scrambled blank in a line, the
-// plain blank in a text.
-void mapInPlace(std::string& text, const CodingTable& table, uint8_t forControl) {
-  // Built tables hold only codes from 32 up; a zero means InitCoding has not run.
-  if (table[0] == 0) throw std::logic_error("InitCoding must run before the scrambler is used");
-  for (char& c : text) {
-    uint8_t b = uint8_t(c);
-    c = char(b < 32 ? forControl : table[b - 32]);
+  for (int b = 0; b < 256; ++b) {
+    const int from = b < 32 ? kBlank : b;
+    encodeByte[size_t(b)] = EncodeTable[size_t(from - 32)];
+    decodeByte[size_t(b)] = b < 32 ? kBlank : DecodeTable[size_t(b - 32)];
   }
 }
-}  // namespace
 
 std::string EncodeText(std::string_view text) {
   std::string out(text);
-  mapInPlace(out, EncodeTable, EncodeTable[kBlank - 32]);
+  mapInPlace(out, encodeByte);
   return out;
 }
 
@@ -82,6 +88,6 @@ std::string DecodeText(std::string_view text) {
   return out;
 }
 
-void DecodeInPlace(std::string& text) { mapInPlace(text, DecodeTable, kBlank); }
+void DecodeInPlace(std::string& text) { mapInPlace(text, decodeByte); }
 
 }  // namespace ratefix

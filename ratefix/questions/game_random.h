@@ -2,7 +2,6 @@
 // The game's random generator: 32-bit linear congruential, seed * 134775813 + 1. One instance
 // serves the shuffle of the pool and the order of the answers.
 #include <cstdint>
-#include <functional>
 
 namespace ratefix {
 
@@ -15,13 +14,11 @@ class GameRandom {
     seed = seed * 134775813u + 1u;
     return uint32_t((uint64_t(seed) * range) >> 32);
   }
-  // Seeds from the milliseconds since local midnight.
+  // Seeds from the milliseconds since local midnight (platform::millisecondsSinceMidnight,
+  // which tests pin with platform::setTimeOfDaySource).
   void Randomize();
 };
 
 GameRandom& gameRandom();
-
-// Tests pin the time of day that Randomize reads; an empty function restores the clock.
-void setTimeOfDaySource(std::function<uint32_t()> source);
 
 }  // namespace ratefix

@@ -133,6 +133,10 @@ void AppendQuestionFile(const std::string& path, std::vector<TQuizFrage>& target
   for (int i = 0; i < 3; ++i) in.next();
   int announced = parseCount(DecodeText(in.next()), path);
   for (int i = 0; i < 3; ++i) in.next();
+  // Room for what the file announces (within the capacity) at once, growing as a vector does.
+  const size_t room = capacity - std::min(capacity, target.size());
+  const size_t need = target.size() + std::min(size_t(std::max(announced, 0)), room);
+  if (need > target.capacity()) target.reserve(std::max(need, std::min(capacity, 2 * target.capacity())));
   for (int k = 0; k < announced && target.size() < capacity; ++k)
     target.push_back(readRecord(in));
 }

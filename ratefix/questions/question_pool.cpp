@@ -1,11 +1,26 @@
 #include "ratefix/questions/question_pool.h"
 
-#include <utility>
-
 #include "platform/core/message_box.h"
 #include "ratefix/questions/game_random.h"
 
 namespace ratefix {
+
+namespace {
+
+// Sorts the keyed places by their key (below 2^20), stably: a radix sort in two passes of ten
+// bits, since a pool of 10,000 questions is sorted at every new game.
+void sortByKey(std::vector<uint64_t>& keyed) {
+  std::vector<uint64_t> buffer(keyed.size());
+  for (int shift : {32, 42}) {
+    size_t start[1025] = {};
+    for (uint64_t k : keyed) ++start[(k >> shift & 1023) + 1];
+    for (size_t d = 1; d <= 1024; ++d) start[d] += start[d - 1];
+    for (uint64_t k : keyed) buffer[start[k >> shift & 1023]++] = k;
+    keyed.swap(buffer);
+  }
+}
+
+}  // namespace
 
 void QuestionPool::ReloadPool(const FileList& list) {
   records_.clear();
@@ -13,49 +28,22 @@ void QuestionPool::ReloadPool(const FileList& list) {
     if (records_.size() >= kPoolCapacity) break;
     if (entry.verwenden) AppendQuestionFile(entry.Datei, records_, kPoolCapacity);
   }
+  order_.resize(records_.size());
+  for (size_t i = 0; i < order_.size(); ++i) order_[i] = uint32_t(i);
   ShufflePool();
   counter_ = 0;
 }
 
+// Every place of the dealing order draws a key from 0 to 999,999; the places are then put in
+// ascending key order. Equal keys keep their old order.
 void QuestionPool::ShufflePool() {
   GameRandom& random = gameRandom();
   random.Randomize();
-  std::vector<uint32_t> keys(records_.size());
-  for (uint32_t& key : keys) key = random.Random(1000000);
-  // The sort moves record numbers along with the keys; the records follow once at the end.
-  std::vector<int> order(records_.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = int(i);
-  if (!keys.empty()) quickSort(keys, order, 0, int(keys.size()) - 1);
-  std::vector<TQuizFrage> shuffled;
-  shuffled.reserve(records_.size());
-  for (int from : order) shuffled.push_back(std::move(records_[size_t(from)]));
-  records_ = std::move(shuffled);
-}
-
-void QuestionPool::quickSort(std::vector<uint32_t>& keys, std::vector<int>& order, int left,
-                             int right) {
-  // Sorting the smaller part in the loop and recursing only into it bounds the depth.
-  while (left < right) {
-    int i = left, j = right;
-    uint32_t pivot = keys[size_t(left + right) / 2];
-    while (i <= j) {
-      while (keys[i] < pivot) ++i;
-      while (keys[j] > pivot) --j;
-      if (i <= j) {
-        std::swap(keys[i], keys[j]);
-        std::swap(order[i], order[j]);
-        ++i;
-        --j;
-      }
-    }
-    if (j - left < right - i) {
-      quickSort(keys, order, left, j);
-      left = i;
-    } else {
-      quickSort(keys, order, i, right);
-      right = j;
-    }
-  }
+  std::vector<uint64_t> keyed(order_.size());
+  for (size_t i = 0; i < keyed.size(); ++i)
+    keyed[i] = uint64_t(random.Random(1000000)) << 32 | order_[i];
+  sortByKey(keyed);
+  for (size_t i = 0; i < keyed.size(); ++i) order_[i] = uint32_t(keyed[i]);
 }
 
 int QuestionPool::NextQuestion() {

@@ -1,6 +1,7 @@
 #pragma once
 // The questions of one game: filled from the enabled files of the list, shuffled, dealt one
 // after the other and shuffled again once used up.
+#include <cstdint>
 #include <vector>
 
 #include "ratefix/questions/file_list.h"
@@ -21,12 +22,12 @@ class QuestionPool {
 
   int count() const { return int(records_.size()); }
   int counter() const { return counter_; }
-  const TQuizFrage& record(int number) const { return records_.at(size_t(number) - 1); }
+  // The question at place `number` of the dealing order.
+  const TQuizFrage& record(int number) const { return records_[order_.at(size_t(number) - 1)]; }
 
  private:
-  void quickSort(std::vector<uint32_t>& keys, std::vector<int>& order, int left, int right);
-
-  std::vector<TQuizFrage> records_;
+  std::vector<TQuizFrage> records_;  // in the order they were loaded
+  std::vector<uint32_t> order_;      // dealing order: indexes into records_; a shuffle moves only these
   int counter_ = 0;
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/core/clock.h"
 #include "platform/core/message_recorder.h"
 #include "ratefix/questions/coding.h"
 #include "ratefix/questions/game_random.h"
@@ -22,11 +23,11 @@ TEST(GameRandom, FollowsTheLinearCongruentialFormula) {
 }
 
 TEST(GameRandom, RandomizeReadsTheTimeOfDay) {
-  setTimeOfDaySource([] { return 4711u; });
+  platform::setTimeOfDaySource([] { return 4711u; });
   GameRandom r;
   r.Randomize();
   EXPECT_EQ(r.seed, 4711u);
-  setTimeOfDaySource({});
+  platform::setTimeOfDaySource({});
   r.Randomize();
   EXPECT_LT(r.seed, 24u * 3600u * 1000u);
 }
@@ -46,7 +47,7 @@ std::vector<std::string> questionsOf(const QuestionPool& pool) {
 class QuestionPoolTest : public ::testing::Test {
  protected:
   void SetUp() override { InitCoding(kProgramKey); }
-  void TearDown() override { setTimeOfDaySource({}); }
+  void TearDown() override { platform::setTimeOfDaySource({}); }
 
   std::string makeFile(const std::string& name, const std::vector<TQuizFrage>& q) {
     std::string path = folder.file(name);
@@ -83,7 +84,7 @@ TEST_F(QuestionPoolTest, ReloadStopsAtCapacity) {
 TEST_F(QuestionPoolTest, ShuffleIsAPermutationDrivenByTheTimeOfDay) {
   std::string a = makeFile("a.lmq", numbered("a", 50));
   FileList list = {{{true, a}}};
-  setTimeOfDaySource([] { return 1000u; });
+  platform::setTimeOfDaySource([] { return 1000u; });
   pool.ReloadPool(list);
   auto first = questionsOf(pool);
   std::vector<std::string> fileOrder;
@@ -91,7 +92,7 @@ TEST_F(QuestionPoolTest, ShuffleIsAPermutationDrivenByTheTimeOfDay) {
   EXPECT_NE(first, fileOrder);
   pool.ReloadPool(list);
   EXPECT_EQ(questionsOf(pool), first) << "the same seed must give the same order";
-  setTimeOfDaySource([] { return 2000u; });
+  platform::setTimeOfDaySource([] { return 2000u; });
   pool.ShufflePool();
   auto other = questionsOf(pool);
   EXPECT_NE(other, first);
@@ -104,7 +105,7 @@ TEST_F(QuestionPoolTest, ShuffleSortsByKeysDrawnFromTheReseededGenerator) {
   const int n = 200;
   std::string a = makeFile("a.lmq", numbered("a", n));
   for (uint32_t seed : {0u, 1u, 4711u, 86399999u}) {
-    setTimeOfDaySource([seed] { return seed; });
+    platform::setTimeOfDaySource([seed] { return seed; });
     pool.ReloadPool({{{true, a}}});
     // Record i of the file draws the i-th key; the pool deals them by ascending key.
     GameRandom probe;
@@ -119,6 +120,18 @@ TEST_F(QuestionPoolTest, ShuffleSortsByKeysDrawnFromTheReseededGenerator) {
       ASSERT_EQ(pool.record(k).Frage, "a" + std::to_string(keyed[size_t(k) - 1].second))
           << "seed " << seed << " position " << k;
     EXPECT_EQ(gameRandom().seed, probe.seed) << "one draw per question, no more";
+
+    // A reshuffle draws the keys for the places of the order being dealt, not for the file's.
+    const auto before = questionsOf(pool);
+    platform::setTimeOfDaySource([seed] { return seed + 1; });
+    pool.ShufflePool();
+    probe.seed = seed + 1;
+    keyed.clear();
+    for (int i = 0; i < n; ++i) keyed.push_back({probe.Random(1000000), i});
+    std::sort(keyed.begin(), keyed.end());
+    for (int k = 1; k <= n; ++k)
+      ASSERT_EQ(pool.record(k).Frage, before[size_t(keyed[size_t(k) - 1].second)])
+          << "reshuffle, seed " << seed + 1 << " position " << k;
   }
 }
 
