@@ -3,7 +3,9 @@
 
 Usage: check_source.py [--stats] [FILE]   (default: Quizfragen.txt beside this script)
 
-Exit code 0 when the file is sound, 1 when it has faults (each printed with its line).
+Exit code 0 when the file is sound, 1 when it has faults (each printed with its line). Among
+the questions whose answers are numbers, the right one must not be the smallest, the middle or
+the largest too often (--stats shows the places).
 Warnings (answers of very different length) do not fail the check.
 """
 import re
@@ -24,6 +26,13 @@ TOPICS = (
 BLOCK_KEYS = ("Frage", "Richtig", "Falsch", "Falsch")
 MAX_QUESTION = 110  # what fits the game's question panel
 MAX_ANSWER = 40
+# Among the questions whose three answers are numbers, no place of the right number (smallest,
+# middle, largest) may win more often than this: always picking that place must not pay.
+MAX_PLACE_SHARE = 0.40
+MIN_NUMBER_QUESTIONS = 12  # below this the places say nothing
+PLACES = ("kleinste", "mittlere", "größte")
+# A number as the answers write it: "minus 273,15", "300.000", "116 117", "42,195".
+NUMBER = re.compile(r"(minus\s+|-)?(\d+(?:[ .]\d{3})*(?:,\d+)?)")
 
 
 def normalized(text):
@@ -31,6 +40,25 @@ def normalized(text):
     text = unicodedata.normalize("NFC", text).casefold()
     text = re.sub(r"[„“”\"'‚‘’«»?!.,:;()\-–]", " ", text)
     return " ".join(text.split())
+
+
+def number_in(answer):
+    """The one number in an answer, or None when it holds none or several."""
+    found = NUMBER.findall(answer)
+    if len(found) != 1:
+        return None
+    sign, digits = found[0]
+    value = float(digits.replace(" ", "").replace(".", "").replace(",", "."))
+    return -value if sign else value
+
+
+def right_number_place(values):
+    """0, 1 or 2 when the right answer is the smallest, middle or largest of three different
+    numbers; None for other questions."""
+    numbers = [number_in(v) for v in values[1:]]
+    if None in numbers or len(set(numbers)) != 3:
+        return None
+    return sorted(numbers).index(numbers[0])
 
 
 def split_key(line):
@@ -128,6 +156,7 @@ class Checker:
         self.check_header(header)
         self.check_duplicates()
         self.check_answer_lengths()
+        self.check_number_places()
 
     def check_header(self, header):
         for key in ("Autor", "Hersteller"):
@@ -151,6 +180,24 @@ class Checker:
                 self.error(line_no, "zwei Antworten sind gleich")
             if any(a and a in key.split() for a in answers if " " not in a and len(a) > 3):
                 self.warning(line_no, "eine Antwort steht wörtlich in der Frage")
+
+    def number_places(self):
+        counts = [0, 0, 0]
+        for _, _, values in self.questions:
+            place = right_number_place(values)
+            if place is not None:
+                counts[place] += 1
+        return counts
+
+    def check_number_places(self):
+        counts = self.number_places()
+        total = sum(counts)
+        if total < MIN_NUMBER_QUESTIONS:
+            return
+        for place, count in enumerate(counts):
+            if count > MAX_PLACE_SHARE * total:
+                self.error(1, f"die richtige Zahl ist in {count} von {total} Zahlenfragen die "
+                              f"{PLACES[place]} (höchstens {MAX_PLACE_SHARE:.0%} je Lage)")
 
     def check_answer_lengths(self):
         for line_no, _, values in self.questions:
@@ -188,6 +235,9 @@ def main(argv):
         if stats:
             for topic in TOPICS:
                 print(f"{topic}: {counts.get(topic, 0)}")
+            places = checker.number_places()
+            print("Richtige Zahl in Zahlenfragen: " +
+                  ", ".join(f"{n} die {name}" for n, name in zip(places, PLACES)))
         print(f"{path}: {len(checker.questions)} Fragen, {len(checker.errors)} Fehler")
     return 1 if checker.errors else 0
 
