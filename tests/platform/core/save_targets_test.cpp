@@ -319,7 +319,8 @@ void handOver(const fs::path& dir) {
 }
 
 TEST_P(SaveTargets, KeepWhatTheUserHad) {
-  const auto& [target, writer] = GetParam();
+  const Target& target = std::get<0>(GetParam());
+  const Writer& writer = std::get<1>(GetParam());
   const bool refused = target.saved.empty() &&
                        !(writer.makesItsFolder && std::string(target.name) == "MissingFolder");
   std::vector<std::string> saved = target.saved;
