@@ -101,6 +101,54 @@ void writeInPlace(const fs::path& target, std::string_view bytes, std::string_vi
 
 bool mayNotCreate(int e) { return e == EACCES || e == EPERM; }
 
+enum class Replace { Done, NoNewFile, OwnerNotKept, NoRename };
+struct Replaced {
+  Replace result;
+  int error = 0;  // errno of NoNewFile and NoRename
+};
+
+// Writes the bytes into a complete, flushed temporary file beside `target` with the rights of
+// `old` (null: a new file) and renames it over `target`. With `keepOwner` it also takes the
+// owner of `old`, and stops before the rename where it cannot. Raises when
+// writing fails; the other failures are returned. Nothing temporary is left either way.
+Replaced replaceThroughTemporary(const fs::path& target, std::string_view bytes,
+                                 std::string_view shown, const struct stat* old, bool keepOwner) {
+  std::string temporary;
+  int fd = createTemporary(target, temporary);
+  if (fd < 0) return {Replace::NoNewFile, errno};
+  auto discard = [&] {
+    ::close(fd);
+    ::unlink(temporary.c_str());
+  };
+  auto fail = [&](const char* what, int e) {
+    discard();
+    raiseFileError(what, shown, e);
+  };
+  if (old) {
+    struct stat created{};
+    if (::fstat(fd, &created) != 0) fail("Datei kann nicht erstellt werden:", errno);
+    if (keepOwner && (created.st_uid != old->st_uid || created.st_gid != old->st_gid) &&
+        ::fchown(fd, old->st_uid, old->st_gid) != 0) {
+      discard();
+      return {Replace::OwnerNotKept};
+    }
+    if (::fchmod(fd, old->st_mode & 07777) != 0) fail("Datei kann nicht erstellt werden:", errno);
+  }
+  if (!writeAll(fd, bytes, 0)) fail("Schreibfehler in", errno);
+  if (::fsync(fd) != 0) fail("Schreibfehler in", errno);
+  if (::close(fd) != 0) {
+    int e = errno;
+    ::unlink(temporary.c_str());
+    raiseFileError("Schreibfehler in", shown, e);
+  }
+  if (::rename(temporary.c_str(), target.c_str()) != 0) {
+    int e = errno;
+    ::unlink(temporary.c_str());
+    return {Replace::NoRename, e};
+  }
+  return {Replace::Done};
+}
+
 void save(const fs::path& named, std::string_view bytes, std::string_view shown) {
   const fs::path target = resolveLinks(named, shown);
   struct stat old{};
@@ -113,45 +161,32 @@ void save(const fs::path& named, std::string_view bytes, std::string_view shown)
       raiseFileError("Datei kann nicht geschrieben werden:", shown, errno);
     if (old.st_nlink > 1) return writeInPlace(target, bytes, shown);
   }
-
-  std::string temporary;
-  int fd = createTemporary(target, temporary);
-  if (fd < 0) {
-    if (exists && mayNotCreate(errno)) return writeInPlace(target, bytes, shown);
-    raiseFileError("Datei kann nicht erstellt werden:", shown, errno);
-  }
-  auto discard = [&] {
-    ::close(fd);
-    ::unlink(temporary.c_str());
-  };
-  auto fail = [&](const char* what, int e) {
-    discard();
-    raiseFileError(what, shown, e);
-  };
-  if (exists) {
-    struct stat created{};
-    if (::fstat(fd, &created) != 0) fail("Datei kann nicht erstellt werden:", errno);
-    if ((created.st_uid != old.st_uid || created.st_gid != old.st_gid) &&
-        ::fchown(fd, old.st_uid, old.st_gid) != 0) {
-      discard();  // a replacement would change the owner: keep the file itself
+  const Replaced r = replaceThroughTemporary(target, bytes, shown, exists ? &old : nullptr, true);
+  switch (r.result) {
+    case Replace::Done:
+      return;
+    case Replace::OwnerNotKept:
       return writeInPlace(target, bytes, shown);
-    }
-    if (::fchmod(fd, old.st_mode & 07777) != 0) fail("Datei kann nicht erstellt werden:", errno);
+    case Replace::NoNewFile:
+      if (exists && mayNotCreate(r.error)) return writeInPlace(target, bytes, shown);
+      raiseFileError("Datei kann nicht erstellt werden:", shown, r.error);
+    case Replace::NoRename:
+      // A sticky folder or a file mounted in place cannot be renamed over, but still written.
+      if (exists && (mayNotCreate(r.error) || r.error == EBUSY))
+        return writeInPlace(target, bytes, shown);
+      raiseFileError("Datei kann nicht ersetzt werden:", shown, r.error);
   }
-  if (!writeAll(fd, bytes, 0)) fail("Schreibfehler in", errno);
-  if (::fsync(fd) != 0) fail("Schreibfehler in", errno);
-  if (::close(fd) != 0) {
-    int e = errno;
-    ::unlink(temporary.c_str());
-    raiseFileError("Schreibfehler in", shown, e);
-  }
-  if (::rename(temporary.c_str(), target.c_str()) != 0) {
-    int e = errno;
-    ::unlink(temporary.c_str());
-    // A sticky folder or a file mounted in place cannot be renamed over, but still written.
-    if (exists && (mayNotCreate(e) || e == EBUSY)) return writeInPlace(target, bytes, shown);
-    raiseFileError("Datei kann nicht ersetzt werden:", shown, e);
-  }
+}
+
+// Whatever stands at the path is replaced, a link as well as a file.
+void replace(const fs::path& native, std::string_view bytes, std::string_view shown) {
+  struct stat old{};
+  const bool exists = ::stat(native.c_str(), &old) == 0;
+  const Replaced r = replaceThroughTemporary(native, bytes, shown, exists ? &old : nullptr, false);
+  if (r.result == Replace::NoNewFile)
+    raiseFileError("Datei kann nicht erstellt werden:", shown, r.error);
+  if (r.result == Replace::NoRename)
+    raiseFileError("Datei kann nicht ersetzt werden:", shown, r.error);
 }
 
 }  // namespace
@@ -162,6 +197,14 @@ void saveFile(std::string_view path, std::string_view bytes) {
 
 void saveNativeFile(const std::filesystem::path& native, std::string_view bytes) {
   save(native, bytes, systemPath(native));
+}
+
+void writeFileAtomically(std::string_view path, std::string_view bytes) {
+  replace(nativePath(path), bytes, path);
+}
+
+void writeNativeFileAtomically(const std::filesystem::path& native, std::string_view bytes) {
+  replace(native, bytes, systemPath(native));
 }
 
 }  // namespace platform

@@ -52,6 +52,21 @@ TEST(Files, FailedWriteLeavesTheOldFile) {
   EXPECT_EQ(readFile(p), "old");
 }
 
+TEST(Files, ASaveKeepsRightsAndOwnerOfTheFile) {
+  TempDir t;
+  std::string p = t.path("fragen.lmq");
+  writeFileAtomically(p, "old");
+  ::chmod(p.c_str(), 0640);
+  const bool root = ::geteuid() == 0;
+  if (root) ::chown(p.c_str(), 65534, 65534);  // another user's file, saved by root
+  saveFile(p, "new");
+  struct stat st{};
+  ASSERT_EQ(::stat(p.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  if (root) EXPECT_EQ(st.st_uid, 65534u);
+  EXPECT_EQ(readFile(p), "new");
+}
+
 TEST(Files, ReadingAMissingFileNamesIt) {
   try {
     readFile("/nonexistent/datei");
