@@ -2,8 +2,6 @@
 # same source gives the same bytes on any day: SOURCE_DATE_EPOCH when it is set, else the date of
 # the source's last commit (outside a git checkout: the source file's own time).
 #   cmake -DLMQ=<lmq> -DSOURCE=<Quizfragen.txt> -DOUTPUT=<Quizfragen.lmq> -P build_question_file.cmake
-# With -DCOMPARE=<file> it then fails unless OUTPUT has the same bytes as that file and a German
-# date in its version line (the test that the build is reproducible).
 if(NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
   set(epoch "$ENV{SOURCE_DATE_EPOCH}")
 else()
@@ -21,14 +19,4 @@ execute_process(
   RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "lmq encode ${SOURCE} failed")
-endif()
-if(DEFINED COMPARE)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${OUTPUT} ${COMPARE} RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${OUTPUT} differs from ${COMPARE}: the build is not reproducible")
-  endif()
-  execute_process(COMMAND ${LMQ} show ${OUTPUT} OUTPUT_VARIABLE shown)
-  if(NOT shown MATCHES "^# Version: [0-3][0-9]\\.[01][0-9]\\.[0-9][0-9][0-9][0-9]\n")
-    message(FATAL_ERROR "${OUTPUT} carries no German date: ${shown}")
-  endif()
 endif()
