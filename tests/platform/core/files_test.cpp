@@ -63,7 +63,9 @@ TEST(Files, ASaveKeepsRightsAndOwnerOfTheFile) {
   struct stat st{};
   ASSERT_EQ(::stat(p.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
-  if (root) EXPECT_EQ(st.st_uid, 65534u);
+  if (root) {
+    EXPECT_EQ(st.st_uid, 65534u);
+  }
   EXPECT_EQ(readFile(p), "new");
 }
 
