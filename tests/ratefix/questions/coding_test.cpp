@@ -19,6 +19,17 @@ class CodingTest : public ::testing::Test {
   void SetUp() override { InitCoding(kProgramKey); }
 };
 
+// Every question file written so far depends on these bytes: a change of the key, the
+// constants or the ranking shows here first.
+TEST_F(CodingTest, AGoldenLineScrambledWithTheProgramKey) {
+  const std::string plain = "Ratefix 1.0: \xC4rger \xFC" "ber Fragen? ~ {1914}";
+  const std::string scrambled =
+      "\xC1\x4C\xF1\xC5\x4F\x8E\x82\xFC\x57\xF0\x8C\x6E\xFC\xD4\xA7\x72\xC5\xA7\xFC\xC7"
+      "\xD9\xC5\xA7\xFC\xA9\xA7\x4C\x72\xC5\x2D\xB4\xFC\x8D\xFC\xA2\x57\x5B\x57\x37\xBF";
+  EXPECT_EQ(EncodeText(plain), scrambled);
+  EXPECT_EQ(DecodeText(scrambled), plain);
+}
+
 TEST_F(CodingTest, TablesArePermutationsAndInverse) {
   std::set<int> enc(EncodeTable.begin(), EncodeTable.end());
   std::set<int> dec(DecodeTable.begin(), DecodeTable.end());
