@@ -53,16 +53,69 @@ bool insideRoundRect(double l, double t, double r, double b, double cw, double c
   return dx * dx + dy * dy <= 1.0;
 }
 
-// "&&" becomes "&", a single "&" marks the next letter and disappears.
-std::string stripPrefix(const std::string& s) {
-  std::string out;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '&') {
-      if (i + 1 < s.size() && s[i + 1] == '&') out += '&', ++i;
-      continue;
+// Calls span(y, x0, x1) for the pixel runs [x0, x1) of each row 0..height-1 inside the polygon:
+// pixel (x, y) is inside when the point (x, y) is, edges counted at their top and left only; so
+// a polygon through (0,0), (10,0), (10,10), (0,10) covers pixels 0 to 9.
+template <class Span>
+void polygonSpans(const std::vector<QPointF>& pts, int width, int height, Span span) {
+  if (pts.size() < 3) return;
+  double top = pts[0].y(), bottom = pts[0].y();
+  for (const QPointF& p : pts) top = std::min(top, p.y()), bottom = std::max(bottom, p.y());
+  std::vector<double> xs;
+  for (int y = std::max(0, int(std::floor(top))); y < std::min(height, int(std::ceil(bottom)) + 1); ++y) {
+    xs.clear();
+    for (size_t i = 0; i < pts.size(); ++i) {
+      QPointF a = pts[i], b = pts[(i + 1) % pts.size()];
+      if ((a.y() <= y && y < b.y()) || (b.y() <= y && y < a.y()))
+        xs.push_back(a.x() + (y - a.y()) * (b.x() - a.x()) / (b.y() - a.y()));
     }
-    out += s[i];
+    std::sort(xs.begin(), xs.end());
+    for (size_t k = 0; k + 1 < xs.size(); k += 2) {
+      int x0 = std::max(0, static_cast<int>(std::ceil(xs[k])));
+      int x1 = std::min(width, static_cast<int>(std::ceil(xs[k + 1])));
+      if (x0 < x1) span(y, x0, x1);
+    }
   }
+}
+
+QRgb penResult(const Pen& pen, QRgb colour, QRgb below) {
+  switch (pen.mode) {
+    case PenMode::Copy: return colour;
+    case PenMode::Not: return (~below & 0xFFFFFFu) | (below & kOpaque);
+    case PenMode::Xor: return ((below ^ colour) & 0xFFFFFFu) | (below & kOpaque);
+  }
+  return colour;
+}
+
+// Advance of a line with its tabs expanded (when asked for).
+int advanceOf(const QFontMetrics& fm, const std::string& line, bool expandTabs, int tabStop) {
+  int pos = 0;
+  size_t start = 0;
+  for (;;) {
+    size_t tab = expandTabs ? line.find('\t', start) : std::string::npos;
+    pos += fm.horizontalAdvance(toQString(line.substr(start, tab - start)));
+    if (tab == std::string::npos) return pos;
+    pos = (pos / tabStop + 1) * tabStop;
+    start = tab + 1;
+  }
+}
+
+int tabStopOf(const QFontMetrics& fm) { return std::max(1, 8 * fm.averageCharWidth()); }
+
+// "\r", "\n" and "\r\n" end a paragraph.
+std::vector<std::string> paragraphsOf(const std::string& text) {
+  std::vector<std::string> out;
+  std::string cur;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' || text[i] == '\n') {
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      out.push_back(cur);
+      cur.clear();
+    } else {
+      cur += text[i];
+    }
+  }
+  out.push_back(cur);
   return out;
 }
 
@@ -112,42 +165,54 @@ Canvas::Canvas(QImage& target) : image_(&target) {
                                                               : QImage::Format_RGB32);
 }
 
+
+struct Canvas::Surface {
+  QRgb* bits;
+  qsizetype stride;  // in pixels
+  int width;
+  const uint8_t* clip;  // null: no clip; else one byte per pixel, 1 = may draw
+  QRect bounds;         // drawing stays inside
+
+  QRgb* row(int y) const { return bits + y * stride; }
+  bool drawable(int x, int y) const {
+    return bounds.contains(x, y) && (!clip || clip[size_t(y) * size_t(width) + size_t(x)]);
+  }
+  void put(int x, int y, QRgb c) const {
+    if (drawable(x, y)) row(y)[x] = c | kOpaque;
+  }
+};
+
+Canvas::Surface Canvas::surface() {
+  const int W = width(), H = height();
+  const bool clipFits = clip_.size() == size_t(W) * size_t(H);
+  return {reinterpret_cast<QRgb*>(image_->bits()), image_->bytesPerLine() / qsizetype(sizeof(QRgb)), W,
+          clipFits && !clip_.empty() ? clip_.data() : nullptr, QRect(0, 0, W, H)};
+}
+
 QRgb Canvas::pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width() || y >= height()) return 0;
   return reinterpret_cast<const QRgb*>(image_->constScanLine(y))[x];
 }
 
-void Canvas::setPixel(int x, int y, QColor c) { plotColour(x, y, c.rgb()); }
+void Canvas::setPixel(int x, int y, QColor c) { surface().put(x, y, c.rgb()); }
 
 bool Canvas::clipped(int x, int y) const {
   if (x < 0 || y < 0 || x >= width() || y >= height()) return true;
   return !clip_.empty() && !clip_[size_t(y) * width() + x];
 }
 
-void Canvas::plotColour(int x, int y, QRgb c) {
-  if (clipped(x, y)) return;
-  reinterpret_cast<QRgb*>(image_->scanLine(y))[x] = c | kOpaque;
+void Canvas::stampPen(Surface& s, int x, int y) {
+  const int w = std::max(1, pen.width), o = w / 2;
+  const QRgb colour = pen.color.rgb() | kOpaque;
+  for (int j = y - o; j < y - o + w; ++j)
+    for (int i = x - o; i < x - o + w; ++i)
+      if (s.drawable(i, j)) {
+        QRgb& d = s.row(j)[i];
+        d = penResult(pen, colour, d);
+      }
 }
 
-void Canvas::plotPen(int x, int y) {
-  if (clipped(x, y)) return;
-  QRgb& d = reinterpret_cast<QRgb*>(image_->scanLine(y))[x];
-  switch (pen.mode) {
-    case PenMode::Copy: d = pen.color.rgb() | kOpaque; break;
-    case PenMode::Not: d = (~d & 0xFFFFFFu) | (d & kOpaque); break;
-    case PenMode::Xor: d = ((d ^ pen.color.rgb()) & 0xFFFFFFu) | (d & kOpaque); break;
-  }
-}
-
-void Canvas::stampPen(int x, int y) {
-  int w = std::max(1, pen.width);
-  if (w == 1) return plotPen(x, y);
-  int o = w / 2;
-  for (int j = 0; j < w; ++j)
-    for (int i = 0; i < w; ++i) plotPen(x - o + i, y - o + j);
-}
-
-void Canvas::penLine(QPoint a, QPoint b, bool includeEnd) {
+void Canvas::penLine(Surface& s, QPoint a, QPoint b, bool includeEnd) {
   if (pen.style == PenStyle::Clear) return;
   int x = a.x(), y = a.y();
   int dx = std::abs(b.x() - x), sx = x < b.x() ? 1 : -1;
@@ -159,7 +224,7 @@ void Canvas::penLine(QPoint a, QPoint b, bool includeEnd) {
     // Dots of three pixels with gaps of three, running on along a figure.
     bool on = pen.style != PenStyle::Dot || (dotPhase_ % 6) < 3;
     ++dotPhase_;
-    if (on) stampPen(x, y);
+    if (on) stampPen(s, x, y);
     if (atEnd) break;
     int e2 = 2 * err;
     if (e2 >= dy) err += dy, x += sx;
@@ -169,132 +234,171 @@ void Canvas::penLine(QPoint a, QPoint b, bool includeEnd) {
 
 void Canvas::lineTo(int x, int y) {
   dotPhase_ = 0;
-  penLine(penPos_, {x, y}, false);
+  Surface s = surface();
+  penLine(s, penPos_, {x, y}, false);
   penPos_ = {x, y};
 }
 
 void Canvas::polyline(const std::vector<QPoint>& pts) {
   dotPhase_ = 0;
-  for (size_t i = 1; i < pts.size(); ++i) penLine(pts[i - 1], pts[i], false);
+  Surface s = surface();
+  for (size_t i = 1; i < pts.size(); ++i) penLine(s, pts[i - 1], pts[i], false);
   if (!pts.empty()) penPos_ = pts.back();
 }
 
 void Canvas::polyBezier(const std::vector<QPoint>& points) {
   std::vector<QPointF> flat = flattenBezier(points);
   dotPhase_ = 0;
+  Surface s = surface();
   QPoint prev;
   for (size_t i = 0; i < flat.size(); ++i) {
     QPoint p = flat[i].toPoint();
-    if (i > 0) penLine(prev, p, false);
+    if (i > 0) penLine(s, prev, p, false);
     prev = p;
   }
 }
 
+// `inside(l, t, r, b, x, y)` says whether pixel (x, y) belongs to the figure in box [l, r) x [t, b).
+// The pen's band runs along the outermost pixels of the box, `width` pixels wide and centred on
+// them (the extra pixel of an even width towards the top left, as for lines).
 template <class Inside>
-void Canvas::fillFigure(int l, int t, int r, int b, Inside inside, int pw) {
+void Canvas::drawFigure(int l, int t, int r, int b, Inside inside) {
   if (r < l) std::swap(l, r);
   if (b < t) std::swap(t, b);
-  if (pw == 0) {  // no pen: the fill alone, one pixel smaller at the right and bottom
-    if (brush.style == BrushStyle::Clear) return;
-    for (int y = t; y < b - 1; ++y)
-      for (int x = l; x < r - 1; ++x)
-        if (inside(l, t, r - 1, b - 1, x, y)) plotColour(x, y, brush.color.rgb());
+  Surface s = surface();
+  const QRgb fill = brush.color.rgb() | kOpaque;
+  const bool filled = brush.style == BrushStyle::Solid;
+  if (pen.style == PenStyle::Clear) {  // the fill alone, one pixel smaller at the right and bottom
+    if (!filled) return;
+    for (int y = std::max(t, 0); y < std::min(b - 1, height()); ++y)
+      for (int x = std::max(l, 0); x < std::min(r - 1, width()); ++x)
+        if (inside(l, t, r - 1, b - 1, x, y) && s.drawable(x, y)) s.row(y)[x] = fill;
     return;
   }
-  bool dotted = pen.style == PenStyle::Dot;
-  for (int y = t; y < b; ++y)
-    for (int x = l; x < r; ++x) {
-      if (!inside(l, t, r, b, x, y)) continue;
-      bool interior = inside(l + pw, t + pw, r - pw, b - pw, x, y);
-      if (!interior && !dotted)
-        plotPen(x, y);
-      else if (interior && brush.style == BrushStyle::Solid)
-        plotColour(x, y, brush.color.rgb());
+  const int w = std::max(1, pen.width), o = w / 2;
+  const int ol = l - o, ot = t - o, orr = r + w - 1 - o, ob = b + w - 1 - o;
+  const int il = l + w - o, it = t + w - o, ir = r - 1 - o, ib = b - 1 - o;
+  const bool solidPen = pen.style == PenStyle::Solid;
+  const QRgb colour = pen.color.rgb() | kOpaque;
+  for (int y = std::max(ot, 0); y < std::min(ob, height()); ++y) {
+    QRgb* row = s.row(y);
+    for (int x = std::max(ol, 0); x < std::min(orr, width()); ++x) {
+      if (!s.drawable(x, y) || !inside(ol, ot, orr, ob, x, y)) continue;
+      if (!inside(il, it, ir, ib, x, y)) {
+        if (solidPen) row[x] = penResult(pen, colour, row[x]);
+      } else if (filled) {
+        row[x] = fill;
+      }
     }
+  }
 }
 
 void Canvas::rectangle(int l, int t, int r, int b) {
-  int pw = pen.style == PenStyle::Clear ? 0 : std::max(1, pen.width);
-  fillFigure(l, t, r, b, [](double L, double T, double R, double B, int x, int y) {
-    return x >= L && x < R && y >= T && y < B;
-  }, pw);
+  if (r < l) std::swap(l, r);
+  if (b < t) std::swap(t, b);
+  if (pen.style == PenStyle::Clear) {  // the fill alone, one pixel smaller at the right and bottom
+    if (brush.style == BrushStyle::Solid) fillRect(l, t, r - 1, b - 1);
+    return;
+  }
+  // Whole rows: the pen's band (as drawFigure lays it out), the brush between.
+  Surface s = surface();
+  const int w = std::max(1, pen.width), o = w / 2;
+  const int ol = l - o, ot = t - o, orr = r + w - 1 - o, ob = b + w - 1 - o;
+  const int il = l + w - o, it = t + w - o, ir = std::max(il, r - 1 - o), ib = std::max(it, b - 1 - o);
+  const bool solidPen = pen.style == PenStyle::Solid, filled = brush.style == BrushStyle::Solid;
+  const QRgb colour = pen.color.rgb() | kOpaque, fill = brush.color.rgb() | kOpaque;
+  auto span = [&](int y, int x0, int x1, bool penned) {
+    if (penned ? !solidPen : !filled) return;
+    QRgb* row = s.row(y);
+    x0 = std::max(x0, 0), x1 = std::min(x1, width());
+    if (!s.clip && (!penned || pen.mode == PenMode::Copy)) {
+      if (x0 < x1) std::fill(row + x0, row + x1, penned ? colour : fill);
+      return;
+    }
+    for (int x = x0; x < x1; ++x)
+      if (s.drawable(x, y)) row[x] = penned ? penResult(pen, colour, row[x]) : fill;
+  };
+  for (int y = std::max(ot, 0); y < std::min(ob, height()); ++y) {
+    if (y < it || y >= ib) {
+      span(y, ol, orr, true);
+    } else {
+      span(y, ol, il, true);
+      span(y, il, ir, false);
+      span(y, ir, orr, true);
+    }
+  }
   if (pen.style == PenStyle::Dot && r - l > 0 && b - t > 0) {
     dotPhase_ = 0;
     QPoint p[4] = {{l, t}, {r - 1, t}, {r - 1, b - 1}, {l, b - 1}};
-    for (int i = 0; i < 4; ++i) penLine(p[i], p[(i + 1) % 4], false);
+    for (int i = 0; i < 4; ++i) penLine(s, p[i], p[(i + 1) % 4], false);
   }
 }
 
 void Canvas::ellipse(int l, int t, int r, int b) {
-  int pw = pen.style == PenStyle::Clear ? 0 : std::max(1, pen.width);
-  fillFigure(l, t, r, b, [](double L, double T, double R, double B, int x, int y) {
+  drawFigure(l, t, r, b, [](double L, double T, double R, double B, int x, int y) {
     return insideEllipse(L, T, R, B, x, y);
-  }, pw);
+  });
 }
 
 void Canvas::roundRect(int l, int t, int r, int b, int cw, int ch) {
-  int pw = pen.style == PenStyle::Clear ? 0 : std::max(1, pen.width);
-  int left = std::min(l, r);
-  fillFigure(l, t, r, b, [cw, ch, left](double L, double T, double R, double B, int x, int y) {
-    // The inner boundary keeps the corners concentric with the outer one.
+  const int left = std::min(l, r);
+  drawFigure(l, t, r, b, [cw, ch, left](double L, double T, double R, double B, int x, int y) {
+    // The pen's outer and inner edges keep their corners concentric with the box's.
     double shrink = L - left;
     return insideRoundRect(L, T, R, B, cw - 2 * shrink, ch - 2 * shrink, x, y);
-  }, pw);
+  });
 }
 
 void Canvas::fillRect(int l, int t, int r, int b) {
   if (brush.style == BrushStyle::Clear) return;
-  for (int y = std::max(0, t); y < std::min(b, height()); ++y)
-    for (int x = std::max(0, l); x < std::min(r, width()); ++x) plotColour(x, y, brush.color.rgb());
+  Surface s = surface();
+  const QRgb fill = brush.color.rgb() | kOpaque;
+  for (int y = std::max(0, t); y < std::min(b, height()); ++y) {
+    QRgb* row = s.row(y);
+    const int x0 = std::max(0, l), x1 = std::min(r, width());
+    if (!s.clip) {
+      if (x0 < x1) std::fill(row + x0, row + x1, fill);
+      continue;
+    }
+    for (int x = x0; x < x1; ++x)
+      if (s.drawable(x, y)) row[x] = fill;
+  }
 }
 
 void Canvas::invertRect(int l, int t, int r, int b) {
-  for (int y = std::max(0, t); y < std::min(b, height()); ++y)
-    for (int x = std::max(0, l); x < std::min(r, width()); ++x) {
-      if (clipped(x, y)) continue;
-      QRgb& d = reinterpret_cast<QRgb*>(image_->scanLine(y))[x];
-      d = (~d & 0xFFFFFFu) | (d & kOpaque);
-    }
-}
-
-// Pixel (x, y) is inside when the point (x, y) is, edges counted at their top and left only;
-// so a polygon through (0,0), (10,0), (10,10), (0,10) covers pixels 0 to 9.
-void Canvas::fillPolygonMask(const std::vector<QPointF>& pts, std::vector<uint8_t>& mask) const {
-  const int W = width(), H = height();
-  mask.assign(size_t(W) * H, 0);
-  if (pts.size() < 3) return;
-  std::vector<double> xs;
-  for (int y = 0; y < H; ++y) {
-    xs.clear();
-    for (size_t i = 0; i < pts.size(); ++i) {
-      QPointF a = pts[i], b = pts[(i + 1) % pts.size()];
-      if ((a.y() <= y && y < b.y()) || (b.y() <= y && y < a.y()))
-        xs.push_back(a.x() + (y - a.y()) * (b.x() - a.x()) / (b.y() - a.y()));
-    }
-    std::sort(xs.begin(), xs.end());
-    for (size_t k = 0; k + 1 < xs.size(); k += 2) {
-      int x0 = std::max(0, static_cast<int>(std::ceil(xs[k])));
-      int x1 = std::min(W, static_cast<int>(std::ceil(xs[k + 1])));
-      for (int x = x0; x < x1; ++x) mask[size_t(y) * W + x] = 1;
-    }
+  Surface s = surface();
+  for (int y = std::max(0, t); y < std::min(b, height()); ++y) {
+    QRgb* row = s.row(y);
+    for (int x = std::max(0, l); x < std::min(r, width()); ++x)
+      if (s.drawable(x, y)) row[x] = (~row[x] & 0xFFFFFFu) | (row[x] & kOpaque);
   }
 }
 
 void Canvas::polygon(const std::vector<QPoint>& points) {
   if (points.empty()) return;
+  Surface s = surface();
   if (brush.style == BrushStyle::Solid) {
-    std::vector<uint8_t> mask;
-    fillPolygonMask(std::vector<QPointF>(points.begin(), points.end()), mask);
-    for (int y = 0; y < height(); ++y)
-      for (int x = 0; x < width(); ++x)
-        if (mask[size_t(y) * width() + x]) plotColour(x, y, brush.color.rgb());
+    const QRgb fill = brush.color.rgb() | kOpaque;
+    polygonSpans(std::vector<QPointF>(points.begin(), points.end()), width(), height(),
+                 [&](int y, int x0, int x1) {
+                   QRgb* row = s.row(y);
+                   for (int x = x0; x < x1; ++x)
+                     if (s.drawable(x, y)) row[x] = fill;
+                 });
   }
   dotPhase_ = 0;
   for (size_t i = 0; i < points.size(); ++i)
-    penLine(points[i], points[(i + 1) % points.size()], points.size() == 1);
+    penLine(s, points[i], points[(i + 1) % points.size()], points.size() == 1);
 }
 
-void Canvas::setClipPath(const std::vector<QPointF>& outline) { fillPolygonMask(outline, clip_); }
+void Canvas::setClipPath(const std::vector<QPointF>& outline) {
+  const int W = width();
+  std::vector<uint8_t> mask(size_t(W) * size_t(height()), 0);
+  polygonSpans(outline, W, height(), [&](int y, int x0, int x1) {
+    std::fill(mask.begin() + ptrdiff_t(y) * W + x0, mask.begin() + ptrdiff_t(y) * W + x1, uint8_t(1));
+  });
+  clip_ = std::move(mask);
+}
 
 void Canvas::setClipBezier(const std::vector<QPoint>& points) { setClipPath(flattenBezier(points)); }
 
@@ -312,7 +416,7 @@ int Canvas::textWidth(const std::string& text) const {
 
 int Canvas::textHeight(const std::string&) const { return cellHeight(font); }
 
-void Canvas::blitText(int x, int y, const std::string& text, QRgb colour) {
+void Canvas::blitText(Surface& s, int x, int y, const std::string& text, QRgb colour) {
   QFont qf = font.toQFont();
   QFontMetrics fm(qf);
   QString qs = toQString(text);
@@ -330,10 +434,10 @@ void Canvas::blitText(int x, int y, const std::string& text, QRgb colour) {
   int turn = ((escapement % 3600) + 3600) % 3600;
   auto place = [&](int u, int v, QRgb c) {
     switch (turn) {
-      case 900: plotColour(x + v, y - 1 - u, c); break;
-      case 1800: plotColour(x - 1 - u, y - 1 - v, c); break;
-      case 2700: plotColour(x - 1 - v, y + u, c); break;
-      default: plotColour(x + u, y + v, c); break;
+      case 900: s.put(x + v, y - 1 - u, c); break;
+      case 1800: s.put(x - 1 - u, y - 1 - v, c); break;
+      case 2700: s.put(x - 1 - v, y + u, c); break;
+      default: s.put(x + u, y + v, c); break;
     }
   };
   if (backgroundMode == BackgroundMode::Opaque)
@@ -347,52 +451,19 @@ void Canvas::blitText(int x, int y, const std::string& text, QRgb colour) {
 }
 
 void Canvas::textOut(int x, int y, const std::string& text) {
-  blitText(x, y, text, font.color.rgb());
+  Surface s = surface();
+  blitText(s, x, y, text, font.color.rgb());
   QPoint advance(textWidth(text), 0);
   if (escapement == 0) penPos_ = QPoint(x, y) + advance;
 }
 
-int Canvas::drawText(QRect& r, const std::string& input, unsigned flags) {
-  QFontMetrics fm(font.toQFont());
-  const int lineHeight = cellHeight(font);
-  const int tabStop = std::max(1, 8 * fm.averageCharWidth());
-  std::string text = (flags & TextNoPrefix) ? input : stripPrefix(input);
-
-  auto widthOf = [&](const std::string& s) {
-    int pos = 0;
-    size_t start = 0;
-    for (;;) {
-      size_t tab = (flags & TextExpandTabs) ? s.find('\t', start) : std::string::npos;
-      pos += fm.horizontalAdvance(toQString(s.substr(start, tab - start)));
-      if (tab == std::string::npos) return pos;
-      pos = (pos / tabStop + 1) * tabStop;
-      start = tab + 1;
-    }
-  };
-
-  std::vector<std::string> paragraphs;
-  if (flags & TextSingleLine) {
-    paragraphs.push_back(text);
-  } else {
-    std::string cur;
-    for (size_t i = 0; i < text.size(); ++i) {
-      if (text[i] == '\r' || text[i] == '\n') {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        paragraphs.push_back(cur);
-        cur.clear();
-      } else {
-        cur += text[i];
-      }
-    }
-    paragraphs.push_back(cur);
-  }
-
+// Wrapping: the paragraphs, each broken between words where a line would grow wider than
+// `width` (a word wider than that stands on a line of its own).
+std::vector<std::string> Canvas::layoutLines(const std::string& text, int width, unsigned flags) const {
+  std::vector<std::string> paragraphs = paragraphsOf(text);
+  if (!(flags & TextWordBreak)) return paragraphs;
   std::vector<std::string> lines;
   for (const std::string& para : paragraphs) {
-    if (!(flags & TextWordBreak)) {
-      lines.push_back(para);
-      continue;
-    }
     std::string line;
     bool lineEmpty = true;
     size_t start = 0;
@@ -400,7 +471,7 @@ int Canvas::drawText(QRect& r, const std::string& input, unsigned flags) {
       size_t sp = para.find(' ', start);
       std::string word = para.substr(start, sp - start);
       std::string candidate = lineEmpty ? word : line + " " + word;
-      if (lineEmpty || widthOf(candidate) <= r.width()) {
+      if (lineEmpty || lineWidth(candidate, flags) <= width) {
         line = candidate;
       } else {
         lines.push_back(line);
@@ -412,38 +483,43 @@ int Canvas::drawText(QRect& r, const std::string& input, unsigned flags) {
     }
     lines.push_back(line);
   }
+  return lines;
+}
 
-  int total = lineHeight * static_cast<int>(lines.size());
+// Measuring.
+int Canvas::lineWidth(const std::string& line, unsigned flags) const {
+  QFontMetrics fm(font.toQFont());
+  return advanceOf(fm, line, flags & TextExpandTabs, tabStopOf(fm));
+}
+
+int Canvas::drawText(QRect& r, const std::string& text, unsigned flags) {
+  const std::vector<std::string> lines = layoutLines(text, r.width(), flags);
+  const int lineHeight = cellHeight(font);
+  const int total = lineHeight * static_cast<int>(lines.size());
   if (flags & TextCalcRect) {
     if (!(flags & TextWordBreak)) {
       int widest = 0;
-      for (const auto& l : lines) widest = std::max(widest, widthOf(l));
+      for (const std::string& l : lines) widest = std::max(widest, lineWidth(l, flags));
       r.setWidth(widest);
     }
     r.setHeight(total);
     return total;
   }
 
-  std::vector<uint8_t> savedClip = clip_;
-  if (!(flags & TextNoClip)) {
-    std::vector<uint8_t> box(size_t(width()) * height(), 0);
-    for (int y = std::max(0, r.top()); y < std::min(r.top() + r.height(), height()); ++y)
-      for (int x = std::max(0, r.left()); x < std::min(r.left() + r.width(), width()); ++x)
-        box[size_t(y) * width() + x] = savedClip.empty() ? 1 : savedClip[size_t(y) * width() + x];
-    clip_ = std::move(box);
-  }
+  // Drawing, line by line inside the box; tabs advance to the next stop.
+  Surface s = surface();
+  s.bounds &= r;
+  const QFontMetrics fm(font.toQFont());
+  const int tabStop = tabStopOf(fm);
   int y = r.top();
   for (const std::string& line : lines) {
-    int lw = widthOf(line);
     int x = r.left();
-    if (flags & TextCenter) x = r.left() + (r.width() - lw) / 2;
-    if (flags & TextRight) x = r.left() + r.width() - lw;
-    int pos = 0;
+    if (flags & TextCenter) x += (r.width() - lineWidth(line, flags)) / 2;
     size_t start = 0;
-    for (;;) {
+    for (int pos = 0;;) {
       size_t tab = (flags & TextExpandTabs) ? line.find('\t', start) : std::string::npos;
       std::string part = line.substr(start, tab - start);
-      blitText(x + pos, y, part, font.color.rgb());
+      blitText(s, x + pos, y, part, font.color.rgb());
       pos += fm.horizontalAdvance(toQString(part));
       if (tab == std::string::npos) break;
       pos = (pos / tabStop + 1) * tabStop;
@@ -451,37 +527,43 @@ int Canvas::drawText(QRect& r, const std::string& input, unsigned flags) {
     }
     y += lineHeight;
   }
-  clip_ = std::move(savedClip);
   return total;
 }
 
 void Canvas::copyFrom(int dx, int dy, int w, int h, const QImage& src, int sx, int sy, RasterOp op) {
-  QImage s = src;
-  if (s.format() != QImage::Format_RGB32 && s.format() != QImage::Format_ARGB32)
-    s = s.convertToFormat(QImage::Format_ARGB32);
-  for (int j = 0; j < h; ++j) {
-    int ty = dy + j, fy = sy + j;
-    if (ty < 0 || ty >= height()) continue;
-    bool srcRow = fy >= 0 && fy < s.height();
-    const QRgb* sl = srcRow ? reinterpret_cast<const QRgb*>(s.constScanLine(fy)) : nullptr;
-    QRgb* dl = reinterpret_cast<QRgb*>(image_->scanLine(ty));
-    for (int i = 0; i < w; ++i) {
-      int tx = dx + i, fx = sx + i;
-      if (tx < 0 || tx >= width() || clipped(tx, ty)) continue;
-      bool needsSource = op != RasterOp::DstInvert && op != RasterOp::Blackness && op != RasterOp::Whiteness;
-      if (needsSource && (!sl || fx < 0 || fx >= s.width())) continue;
-      dl[tx] = applyRop(op, needsSource ? sl[fx] : 0, dl[tx]);
-    }
+  const bool needsSource = op != RasterOp::DstInvert && op != RasterOp::Blackness && op != RasterOp::Whiteness;
+  QImage converted;
+  const QImage* from = &src;
+  if (src.format() != QImage::Format_RGB32 && src.format() != QImage::Format_ARGB32) {
+    converted = src.convertToFormat(QImage::Format_ARGB32);
+    from = &converted;
+  }
+  // Only the part that lies inside both pictures (and inside the source, where one is read).
+  int x0 = std::max({0, dx}), x1 = std::min(width(), dx + w);
+  int y0 = std::max({0, dy}), y1 = std::min(height(), dy + h);
+  if (needsSource) {
+    x0 = std::max(x0, dx - sx), x1 = std::min(x1, dx - sx + from->width());
+    y0 = std::max(y0, dy - sy), y1 = std::min(y1, dy - sy + from->height());
+  }
+  if (x0 >= x1 || y0 >= y1) return;
+  Surface s = surface();
+  for (int ty = y0; ty < y1; ++ty) {
+    const QRgb* sl = needsSource ? reinterpret_cast<const QRgb*>(from->constScanLine(ty - dy + sy)) + (sx - dx)
+                                 : nullptr;
+    QRgb* dl = s.row(ty);
+    for (int tx = x0; tx < x1; ++tx)
+      if (!s.clip || s.drawable(tx, ty)) dl[tx] = applyRop(op, sl ? sl[tx] : 0, dl[tx]);
   }
 }
 
 void Canvas::drawTransparent(int x, int y, const QImage& src, QColor key) {
-  QImage s = src.convertToFormat(QImage::Format_RGB32);
+  const QImage pic = src.convertToFormat(QImage::Format_RGB32);
   const QRgb k = key.rgb() & 0xFFFFFFu;
-  for (int j = 0; j < s.height(); ++j) {
-    const QRgb* line = reinterpret_cast<const QRgb*>(s.constScanLine(j));
-    for (int i = 0; i < s.width(); ++i)
-      if ((line[i] & 0xFFFFFFu) != k) plotColour(x + i, y + j, line[i]);
+  Surface s = surface();
+  for (int j = 0; j < pic.height(); ++j) {
+    const QRgb* line = reinterpret_cast<const QRgb*>(pic.constScanLine(j));
+    for (int i = 0; i < pic.width(); ++i)
+      if ((line[i] & 0xFFFFFFu) != k) s.put(x + i, y + j, line[i]);
   }
 }
 

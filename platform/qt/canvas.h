@@ -49,17 +49,12 @@ enum class RasterOp : uint32_t {
   Whiteness = 0x00FF0062,
 };
 
-// Flags of drawText.
+// Flags of drawText. Lines start at the box's left unless centred; '&' is an ordinary character.
 enum TextFlags : unsigned {
-  TextLeft = 0,
   TextCenter = 1u << 0,
-  TextRight = 1u << 1,
-  TextWordBreak = 1u << 2,
-  TextExpandTabs = 1u << 3,
-  TextCalcRect = 1u << 4,  // measure only
-  TextNoPrefix = 1u << 5,  // '&' is an ordinary character
-  TextSingleLine = 1u << 6,
-  TextNoClip = 1u << 7,
+  TextWordBreak = 1u << 2,   // break between words where a line would grow wider than the box
+  TextExpandTabs = 1u << 3,  // tabs advance to stops eight average characters apart
+  TextCalcRect = 1u << 4,    // measure only
 };
 
 class Canvas {
@@ -83,9 +78,10 @@ class Canvas {
   QRgb pixel(int x, int y) const;  // 0 outside the picture
   void setPixel(int x, int y, QColor c);
 
-  // Figures: outline with the pen (inside the box), interior with the brush; the box is
-  // [left, right) x [top, bottom). Without a pen the fill is one pixel smaller at the right and
-  // bottom, as it always was.
+  // Figures: outline with the pen, interior with the brush; the box is [left, right) x
+  // [top, bottom). A one-pixel pen draws the outermost pixels of the box; a wider pen is centred
+  // on them, so part of it lies outside the box. Without a pen the fill is one pixel smaller at
+  // the right and bottom.
   void rectangle(int left, int top, int right, int bottom);
   void rectangle(const QRect& r) { rectangle(r.left(), r.top(), r.left() + r.width(), r.top() + r.height()); }
   void ellipse(int left, int top, int right, int bottom);
@@ -113,8 +109,9 @@ class Canvas {
   void textOut(int x, int y, const std::string& text);
   int textWidth(const std::string& text) const;
   int textHeight(const std::string& text) const;  // the cell height of the font
-  // Formatted text in a box; returns the height the text takes. With TextCalcRect nothing is
-  // drawn and `r`'s bottom (and, for a single line, its right) is set to what the text needs.
+  // Formatted text in a box, cut off at its edges; returns the height the text takes. With
+  // TextCalcRect nothing is drawn and `r`'s height (and, without TextWordBreak, its width) is set
+  // to what the text needs.
   int drawText(QRect& r, const std::string& text, unsigned flags);
 
   // Block copy of the source rectangle (sx, sy, w, h) to (dx, dy) with a raster operation.
@@ -131,14 +128,17 @@ class Canvas {
   std::vector<uint8_t> clip_;  // empty: no clip; else one byte per pixel, 1 = may draw
   int dotPhase_ = 0;
 
-  void plotPen(int x, int y);
-  void plotColour(int x, int y, QRgb c);
-  void penLine(QPoint a, QPoint b, bool includeEnd);
-  void stampPen(int x, int y);
+  // Direct access to the pixels for one drawing operation (the picture detaches once).
+  struct Surface;
+  Surface surface();
+
+  void penLine(Surface& s, QPoint a, QPoint b, bool includeEnd);
+  void stampPen(Surface& s, int x, int y);
   template <class Inside>
-  void fillFigure(int left, int top, int right, int bottom, Inside inside, int penWidth);
-  void fillPolygonMask(const std::vector<QPointF>& pts, std::vector<uint8_t>& mask) const;
-  void blitText(int x, int y, const std::string& text, QRgb colour);
+  void drawFigure(int left, int top, int right, int bottom, Inside inside);
+  void blitText(Surface& s, int x, int y, const std::string& text, QRgb colour);
+  std::vector<std::string> layoutLines(const std::string& text, int width, unsigned flags) const;
+  int lineWidth(const std::string& line, unsigned flags) const;
 };
 
 // Points of a flattened cubic Bézier chain (1 + 3n control points).

@@ -10,9 +10,7 @@
 namespace ratefix {
 namespace {
 
-// '&' in a question is text, not a mnemonic marker.
-constexpr unsigned kWrappedText =
-    platform::TextWordBreak | platform::TextExpandTabs | platform::TextNoPrefix;
+constexpr unsigned kWrappedText = platform::TextWordBreak | platform::TextExpandTabs;
 
 const platform::Font kAnswerFont = platform::Font::points("Times New Roman", 14, Qt::black);
 

@@ -88,8 +88,11 @@ TEST_F(TexturpanelTest, WithoutTextureOnlyBorderAndCaption) {
   p.setRanddicke(2);
   p.setRandFarbe(Qt::blue);
   QImage s = p.renderSurface();
+  // The border is centred on the panel's edge: of its two pixels one lies outside on the left
+  // and top, where the extra pixel of an even width goes.
   EXPECT_EQ(rgbAt(s, 0, 15), 0x0000FFu);
-  EXPECT_EQ(rgbAt(s, 1, 15), 0x0000FFu);
+  EXPECT_EQ(rgbAt(s, 1, 15), 0xFFFFFFu);
+  EXPECT_EQ(rgbAt(s, 38, 15), 0x0000FFu);
   EXPECT_EQ(rgbAt(s, 39, 29), 0x0000FFu);
   EXPECT_EQ(rgbAt(s, 20, 15), 0xFFFFFFu) << "no texture drawn";
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "tests/platform/qt/qt_test_app.h"
 
 using namespace platform;
@@ -50,15 +53,38 @@ TEST(Canvas, RectangleWithoutPenFillsOnePixelLess) {
   EXPECT_EQ(drawnBox(p.img), QRect(QPoint(2, 3), QPoint(5, 7)));
 }
 
-TEST(Canvas, WidePenStaysInsideTheBox) {
-  Picture p(20, 20);
-  p.c.pen.width = 3;
-  p.c.brush.style = BrushStyle::Clear;
-  p.c.rectangle(0, 0, 20, 20);
-  EXPECT_EQ(p.at(2, 10), rgb(0, 0, 0));
-  EXPECT_EQ(p.at(3, 10), kWhite);
-  EXPECT_EQ(p.at(17, 10), rgb(0, 0, 0));
-  EXPECT_EQ(p.at(16, 10), kWhite);
+// The pen runs along the outermost pixels of the box; a wide one is centred on them, so at the
+// picture's edge only its inner half shows.
+TEST(Canvas, WidePenIsCentredOnTheOutline) {
+  struct Case {
+    const char* figure;
+    int width;
+    int left, right;         // box [left, right) on a 20-pixel row, drawn on row 10
+    std::vector<int> black;  // the pen's pixels on that row
+  };
+  const Case cases[] = {
+      {"rectangle", 1, 4, 16, {4, 15}},
+      {"rectangle", 3, 4, 16, {3, 4, 5, 14, 15, 16}},
+      {"rectangle", 2, 4, 16, {3, 4, 14, 15}},
+      {"rectangle", 3, 0, 20, {0, 1, 18, 19}},
+      {"ellipse", 3, 4, 16, {3, 4, 5, 14, 15, 16}},
+      {"roundRect", 3, 4, 16, {3, 4, 5, 14, 15, 16}},
+  };
+  for (const Case& c : cases) {
+    Picture p(20, 20);
+    p.c.pen.width = c.width;
+    p.c.brush.color = Qt::red;
+    if (std::string(c.figure) == "rectangle") p.c.rectangle(c.left, c.left, c.right, c.right);
+    if (std::string(c.figure) == "ellipse") p.c.ellipse(c.left, c.left, c.right, c.right);
+    if (std::string(c.figure) == "roundRect") p.c.roundRect(c.left, c.left, c.right, c.right, 6, 6);
+    std::vector<int> black;
+    for (int x = 0; x < 20; ++x) {
+      if (p.at(x, 10) == rgb(0, 0, 0)) black.push_back(x);
+    }
+    EXPECT_EQ(black, c.black) << c.figure << " width " << c.width << " from " << c.left;
+    const int inside = c.black[c.black.size() / 2 - 1] + 1;  // first pixel past the left band
+    EXPECT_EQ(p.at(inside, 10), rgb(255, 0, 0)) << c.figure << ": the brush fills up to the pen";
+  }
 }
 
 TEST(Canvas, LineToStopsBeforeItsEndAndMovesThere) {
