@@ -13,7 +13,7 @@ constexpr QRgb kWhite = 0xFFFFFFu;
 }  // namespace
 
 TFloat::TFloat(QWidget* parent) : QWidget(parent) {
-  font_ = platform::Font::points("Arial", 8);
+  font_ = platform::defaultFont();
   resize(17, 17);
   setAttribute(Qt::WA_TranslucentBackground);
 }

@@ -63,6 +63,12 @@ int pixelSizeForCell(QFont f, int cell) {
 
 }  // namespace
 
+Font defaultFont() {
+  Font f = Font::points("MS Sans Serif", 8);
+  f.height = 13;  // a cell height; our stand-in face gives it the same 11-pixel characters
+  return f;
+}
+
 int cellHeight(const Font& font) {
   return font.height > 0 ? font.height : QFontMetrics(font.toQFont()).height();
 }

@@ -30,6 +30,9 @@ struct Font {
 // The height of a line of text: a cell height asked for is given exactly, as the windows do.
 int cellHeight(const Font& font);
 
+// The windows' default font, MS Sans Serif 8 point: 11-pixel characters in a 13-pixel cell.
+Font defaultFont();
+
 // Our stand-ins for the face names the windows ask for (metric-compatible where they exist).
 // Called by toQFont(); repeated calls do nothing.
 void installFontSubstitutes();

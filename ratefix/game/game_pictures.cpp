@@ -36,47 +36,51 @@ QImage LightTexture() { return GreyTexture(192, 240, 4711u); }
 QImage DarkTexture() { return GreyTexture(150, 227, 815u); }
 
 QImage ToolbarPicture(ToolbarIcon icon) {
-  QImage image(24, 24, QImage::Format_RGB32);
+  QImage image(kToolbarIconWidth, kToolbarIconHeight, QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter p(&image);
+  // Hard edges: a pixel blended towards white would show as a pale fringe, white being the
+  // transparent colour.
   p.setRenderHint(QPainter::Antialiasing, false);
   p.setPen(QPen(Qt::black, 1));
   switch (icon) {
     case ToolbarIcon::NeuesSpiel: {  // a pawn on a field
       p.setBrush(platform::clYellow);
-      p.drawEllipse(2, 14, 20, 8);
+      p.drawEllipse(8, 10, 16, 5);
       p.setBrush(platform::clRed);
-      p.drawEllipse(8, 1, 8, 8);
-      p.drawPolygon(QPolygon({{10, 9}, {14, 9}, {17, 18}, {7, 18}}));
+      p.drawPolygon(QPolygon({{14, 5}, {17, 5}, {20, 12}, {11, 12}}));
+      p.drawEllipse(13, 0, 5, 5);
       break;
     }
     case ToolbarIcon::Quizeditor: {  // a sheet with a pencil
       p.setBrush(QColor(250, 250, 250));
-      p.drawRect(3, 2, 14, 19);
-      for (int y = 6; y <= 16; y += 3) p.drawLine(6, y, 14, y);
+      p.drawRect(9, 1, 11, 14);
+      p.setPen(platform::clGray);
+      for (int y = 4; y <= 12; y += 2) p.drawLine(11, y, 18, y);
+      p.setPen(Qt::black);
       p.setBrush(QColor(255, 200, 0));
-      p.drawPolygon(QPolygon({{20, 4}, {23, 7}, {13, 17}, {10, 18}, {11, 14}}));
+      p.drawPolygon(QPolygon({{24, 1}, {26, 3}, {18, 11}, {15, 12}, {16, 9}}));
       break;
     }
     case ToolbarIcon::Hilfe: {  // a question mark in a blue disc
-      p.setRenderHint(QPainter::Antialiasing, true);
       p.setBrush(QColor(0, 64, 192));
-      p.drawEllipse(1, 1, 21, 21);
+      p.drawEllipse(9, 0, 14, 14);
       QFont f("Arial");
-      f.setPixelSize(17);
+      f.setPixelSize(12);
       f.setBold(true);
+      f.setStyleStrategy(QFont::NoAntialias);
       p.setFont(f);
       p.setPen(QColor(255, 255, 254));  // not pure white, which would be transparent
-      p.drawText(QRect(1, 1, 22, 22), Qt::AlignCenter, "?");
+      p.drawText(QRect(9, 0, 15, 15), Qt::AlignCenter, "?");
       break;
     }
-    case ToolbarIcon::Beenden: {  // a door with an arrow
+    case ToolbarIcon::Beenden: {  // a door with an arrow out of it
       p.setBrush(QColor(160, 96, 32));
-      p.drawRect(3, 1, 12, 21);
+      p.drawRect(8, 0, 9, 15);
       p.setBrush(platform::clYellow);
-      p.drawEllipse(12, 11, 2, 2);
+      p.drawRect(14, 7, 1, 1);
       p.setBrush(platform::clRed);
-      p.drawPolygon(QPolygon({{14, 9}, {19, 9}, {19, 6}, {23, 11}, {19, 16}, {19, 13}, {14, 13}}));
+      p.drawPolygon(QPolygon({{17, 6}, {21, 6}, {21, 3}, {26, 8}, {21, 13}, {21, 10}, {17, 10}}));
       break;
     }
   }

@@ -10,8 +10,11 @@ QImage GreyTexture(int lowest, int highest, unsigned seed);
 QImage LightTexture();  // Image2: greys 192..240
 QImage DarkTexture();   // Image7: greys 150..227
 
+// The toolbar icons are 32 x 16: with a caption line in the buttons' default font that makes the
+// 39-pixel buttons of the 41-pixel toolbar.
+inline constexpr int kToolbarIconWidth = 32, kToolbarIconHeight = 16;
 enum class ToolbarIcon { NeuesSpiel, Quizeditor, Hilfe, Beenden };
-QImage ToolbarPicture(ToolbarIcon icon);  // 24 x 24 on white (white is transparent)
+QImage ToolbarPicture(ToolbarIcon icon);  // on white (white is transparent)
 
 QImage AboutPicture();  // 100 x 61
 

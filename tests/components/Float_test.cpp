@@ -36,6 +36,18 @@ TEST_F(FloatTest, ValuesAfterConstruction) {
   EXPECT_TRUE(f.isEnabled());
 }
 
+TEST_F(FloatTest, TheDefaultFontAndASixteenPixelIconMakeAToolbarButtonOf39Pixels) {
+  TFloat f;
+  EXPECT_EQ(f.Font().name, "MS Sans Serif");
+  EXPECT_EQ(platform::cellHeight(f.Font()), 13);
+  QImage icon(32, 16, QImage::Format_RGB32);
+  icon.fill(Qt::white);
+  f.setBitmap(icon);
+  f.setCaption1("Quizeditor");
+  f.renderSurface();
+  EXPECT_EQ(f.height(), 39);
+}
+
 TEST_F(FloatTest, SizesItselfFromIconAndCaptions) {
   TFloat* f = make();
   QImage probe(1, 1, QImage::Format_RGB32);

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <qpa/qwindowsysteminterface.h>
 
+#include "platform/qt/canvas.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/shell.h"
 #include "platform/qt/window_placement.h"
@@ -135,6 +136,44 @@ TEST_F(MainWindow, LayoutPutsEachPartInItsPlace) {
     EXPECT_EQ(b.button->parentWidget(), w.Texturpanel1);
     EXPECT_EQ(b.button->x(), b.x) << b.caption;
     EXPECT_EQ(b.button->Caption1(), b.caption);
+    EXPECT_EQ(b.button->y(), 1) << b.caption;
+    EXPECT_EQ(b.button->height(), 39) << b.caption;
+  }
+}
+
+// On the toolbar as shown: every pixel of each caption, and with the mouse over a button the
+// bottom edge of its frame.
+TEST_F(MainWindow, ToolbarButtonsShowTheirWholeCaptionAndFrame) {
+  Tform_main w;
+  w.setQuizEditor([] {});  // enabled, so the caption is black like the others
+  w.show();
+  for (TFloat* f : {w.Float1, w.Float2, w.Float3, w.Float4}) {
+    const std::string caption = f->Caption1();
+    for (bool hovered : {false, true}) {
+      f->setRand(hovered);
+      const QImage bar = w.Texturpanel1->grab().toImage();
+      QImage glyphs = platform::Canvas::makePicture(f->width(), 20, Qt::white);
+      platform::Canvas c(glyphs);
+      c.font = f->Font();
+      c.backgroundMode = platform::BackgroundMode::Transparent;
+      c.textOut(0, 0, caption);
+      const int b = hovered ? 2 : 0, th = c.textHeight(caption);
+      const QPoint at = f->pos() + QPoint(f->width() / 2 + b - c.textWidth(caption) / 2, f->height() + b - th - 4);
+      int inked = 0, shown = 0;
+      for (int y = 0; y < glyphs.height(); ++y)
+        for (int x = 0; x < glyphs.width(); ++x) {
+          if (glyphs.pixel(x, y) != qRgb(0, 0, 0)) continue;
+          ++inked;
+          shown += bar.pixel(at + QPoint(x, y)) == qRgb(0, 0, 0);
+        }
+      EXPECT_GT(inked, 20) << caption;
+      EXPECT_EQ(shown, inked) << caption << (hovered ? " hovered" : "");
+      if (hovered) {
+        EXPECT_EQ(bar.pixel(f->x() + f->width() / 2, f->y() + f->height() - 1), qRgb(0, 0, 0))
+            << caption << ": the frame's bottom edge";
+      }
+    }
+    f->setRand(false);
   }
 }
 
