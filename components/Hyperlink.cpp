@@ -1,5 +1,6 @@
 #include "components/Hyperlink.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 
 #include "platform/core/message_box.h"
@@ -12,7 +13,7 @@ THyperLink::THyperLink(QWidget* parent) : QLabel(parent) {
   font_.bold = true;
   font_.underline = true;
   setTextFormat(Qt::PlainText);
-  setContentsMargins(0, 0, 2, 0);  // room for the italic slant while hovered
+  setContentsMargins(0, 0, 2, 0);  // room for the italic slant past the last advance
   setAttribute(Qt::WA_TranslucentBackground);
   setCursor(platform::applicationCursor(1));
   applyFont();
@@ -24,6 +25,18 @@ void THyperLink::applyFont() {
   pal.setColor(QPalette::WindowText, font_.color);
   setPalette(pal);
   if (autoSize_) adjustSize();
+}
+
+QSize THyperLink::sizeHint() const {
+  const QString text = platform::toQString(caption_);
+  QSize size;
+  for (bool italic : {false, true}) {
+    platform::Font f = font_;
+    f.italic = italic;
+    size = size.expandedTo(QFontMetrics(f.toQFont()).size(Qt::TextSingleLine, text));
+  }
+  const QMargins m = contentsMargins();
+  return size.grownBy(m);
 }
 
 void THyperLink::setCaption(const std::string& caption) {

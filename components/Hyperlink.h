@@ -1,6 +1,8 @@
 #pragma once
 // A label that opens its address in the default browser. Blue, bold and underlined; italic
-// while the mouse is over it; the pointing-hand cursor.
+// while the mouse is over it; the pointing-hand cursor. Sized for the wider of its upright and
+// italic caption, so hovering never changes its size (and so never moves its edge away from
+// the pointer).
 #include <QLabel>
 #include <string>
 
@@ -24,6 +26,9 @@ class THyperLink : public QLabel {
 
   TNotifyEvent OnClick;
   void Click();
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
 
  protected:
   void mousePressEvent(QMouseEvent*) override;

@@ -49,12 +49,16 @@ TEST_F(HyperLinkTest, BlueBoldUnderlinedWithTheHandCursor) {
 
 TEST_F(HyperLinkTest, ItalicWhileHovered) {
   THyperLink* l = link();
+  const QSize upright = l->size();
   enter(l);
+  EXPECT_EQ(l->size(), upright) << "hovering keeps the size, so the edge stays under the pointer";
+  EXPECT_GE(l->width(), QFontMetrics(l->font()).horizontalAdvance(l->text())) << "the italic text fits";
   EXPECT_TRUE(l->font().italic());
   EXPECT_TRUE(l->font().bold()) << "italic is added";
   leave(l);
   EXPECT_FALSE(l->font().italic());
   EXPECT_TRUE(l->font().underline());
+  EXPECT_EQ(l->size(), upright);
 }
 
 TEST_F(HyperLinkTest, ClickOpensTheAddress) {
