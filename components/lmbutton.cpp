@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcutEvent>
 
 #include "platform/core/clock.h"
 #include "platform/qt/canvas.h"
@@ -72,7 +73,18 @@ void TLMButton::setNewStyle(bool on) {
 void TLMButton::setCaption(const std::string& caption) {
   if (caption == caption_) return;
   caption_ = caption;
+  grabAccelerator();
   paintNow();
+}
+
+// Alt with the letter clicks the button from anywhere in its window, even while an edit field
+// has the focus and would otherwise take the letter; the letter alone reaches the button only
+// through keys the focused control leaves alone (eventFilter).
+void TLMButton::grabAccelerator() {
+  if (acceleratorShortcut_) releaseShortcut(acceleratorShortcut_);
+  acceleratorShortcut_ = 0;
+  QKeySequence keys = QKeySequence::mnemonic(platform::toQString(caption_));
+  if (!keys.isEmpty()) acceleratorShortcut_ = grabShortcut(keys, Qt::WindowShortcut);
 }
 
 char TLMButton::Accelerator() const {
@@ -232,6 +244,18 @@ void TLMButton::watchWindow() {
 }
 
 bool TLMButton::event(QEvent* e) {
+  if (e->type() == QEvent::Shortcut) {
+    auto* se = static_cast<QShortcutEvent*>(e);
+    if (se->shortcutId() != acceleratorShortcut_) return QWidget::event(e);
+    // Two buttons with one letter: each press moves the focus on, as dialogs do.
+    if (canFocus()) {
+      if (se->isAmbiguous())
+        setFocus(Qt::ShortcutFocusReason);
+      else
+        Click();
+    }
+    return true;
+  }
   if (e->type() == QEvent::ParentChange || e->type() == QEvent::Show) watchWindow();
   return QWidget::event(e);
 }

@@ -81,6 +81,7 @@ class TLMButton : public QWidget {
 
   bool mousePressed_ = false, spacePressed_ = false, hovered_ = false, focused_ = false;
   bool pressStarted_ = false;  // a left press began here; only its release inside clicks
+  int acceleratorShortcut_ = 0;  // Alt + the accelerator letter, anywhere in the window
   QPointer<QWidget> watchedWindow_;
   QMetaObject::Connection focusWatch_;
 
@@ -94,6 +95,7 @@ class TLMButton : public QWidget {
   bool canFocus() const;
   void focusChanged(QWidget* now);
   void watchWindow();
+  void grabAccelerator();
   void paintClassic(QImage& surface, bool pressed, int d);
   void paintNewStyle(QImage& surface, bool pressed);
 };

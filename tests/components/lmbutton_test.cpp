@@ -252,6 +252,24 @@ TEST_F(LMButtonTest, AcceleratorLetterClicks) {
   EXPECT_EQ(clicks, 3) << "an umlaut accelerator answers to its letter in either case";
 }
 
+TEST_F(LMButtonTest, AltAndTheAcceleratorClickEvenFromAnEditField) {
+  button("&Abbruch");
+  TLMButton* umlaut = button("&\xDC" "bernehmen");
+  umlaut->move(0, 40);
+  auto* edit = new QLineEdit(window);
+  edit->move(0, 100);
+  showWindow();
+  edit->setFocus();
+  QTest::keyClick(edit, Qt::Key_A, Qt::AltModifier);
+  EXPECT_EQ(clicks, 1);
+  QTest::keyClick(edit, Qt::Key_Udiaeresis, Qt::AltModifier);
+  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(edit->text(), "") << "the letters are not typed into the field";
+  QTest::keyClick(edit, Qt::Key_A);
+  EXPECT_EQ(edit->text(), "a") << "without Alt the letter is the field's";
+  EXPECT_EQ(clicks, 2);
+}
+
 TEST_F(LMButtonTest, DisabledButtonRefusesEveryWayOfClicking) {
   TLMButton* b = button("&Los");
   b->setDefault(true);
