@@ -5,7 +5,7 @@
 namespace platform {
 
 // Moves the window, frame included, to the middle of its screen (the primary one while it has
-// none yet).
+// none yet). A window not shown yet is placed with the size its layout will give it.
 void centreOnScreen(QWidget& window);
 
 }  // namespace platform

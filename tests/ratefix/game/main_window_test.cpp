@@ -50,6 +50,29 @@ TEST_F(MainWindow, FirstStartHasBothOptionsOnAndTheDefaultFileList) {
   EXPECT_EQ(w.centralWidget()->size(), QSize(795, 380));
 }
 
+// Placed before it is shown, with the size its layout gives it; once a window has been shown
+// its frame is known and counted too.
+TEST_F(MainWindow, IsCentredOnTheScreenWithItsLaidOutSizeAndFrame) {
+  for (bool frameKnown : {false, true}) {
+    QWidget other;
+    if (frameKnown) {
+      other.show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    }
+    Tform_main w;
+    platform::centreOnScreen(w);
+    const QPoint centre = w.screen()->geometry().center();
+    const QRect placed = w.frameGeometry();
+    EXPECT_EQ(placed.width(), 795);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_EQ(w.frameGeometry().topLeft(), placed.topLeft()) << "the frame's corner stays where it was put";
+    const QRect shown = frameKnown ? w.frameGeometry() : placed;
+    EXPECT_LE(std::abs(shown.center().x() - centre.x()), 1) << frameKnown;
+    EXPECT_LE(std::abs(shown.center().y() - centre.y()), 1) << frameKnown;
+  }
+}
+
 TEST_F(MainWindow, MenusHoldTheirEntriesInOrder) {
   Tform_main w;
   struct Entry {
