@@ -1,10 +1,11 @@
 #include "ratefix/game/help.h"
 
-#include <QCoreApplication>
-#include <dlfcn.h>
+#include <QApplication>
+#include <QPointer>
 
 #include "platform/core/files.h"
 #include "platform/core/message_box.h"
+#include "platform/qt/help_file.h"
 #include "ratefix/game/help_window.h"
 
 namespace ratefix {
@@ -15,27 +16,34 @@ HelpSource& source() {
   return s;
 }
 
-THelpWindow*& windowSlot() {
-  static THelpWindow* w = nullptr;
+// Null again when the window goes with the dialog that owned it.
+QPointer<THelpWindow>& windowSlot() {
+  static QPointer<THelpWindow> w;
   return w;
 }
 
 THelpWindow& ensureWindow() {
-  THelpWindow*& w = windowSlot();
+  QPointer<THelpWindow>& w = windowSlot();
   if (!w) {
     w = new THelpWindow;
-    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [] {
-      delete windowSlot();
-      windowSlot() = nullptr;
-    });
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, w, [] { delete windowSlot(); });
   }
   return *w;
 }
 
-template <typename F>
-bool lookUp(void* library, const std::string& name, F& function) {
-  function = reinterpret_cast<F>(dlsym(library, name.c_str()));
-  return function != nullptr;
+// A modal dialog takes the input from every window but its own. So the help opened while one
+// is open becomes a window of that dialog: it takes input and stays in front of it. Opened
+// from no dialog it stands on its own.
+void belongTo(THelpWindow& w, QWidget* owner) {
+  if (w.parentWidget() == owner) return;
+  const bool shown = w.isVisible();
+  const QRect place = w.geometry();
+  w.setParent(owner, Qt::Window);
+  if (shown) w.setGeometry(place);  // where the user had it
+}
+
+void showError(const std::string& text, const char* caption, platform::MsgIcon icon) {
+  platform::showMessage(text, caption, icon, platform::MsgButtons::Ok);
 }
 
 }  // namespace
@@ -50,44 +58,38 @@ THelpWindow* helpWindow() { return windowSlot(); }
 
 void ShowHelp(const std::string& topic) {
   const HelpSource& src = source();
-  void* library = dlopen(src.library.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!library) {
-    platform::showMessage(
-        "Die Komponente, die die Anzeige der Html-Hilfe steuert,\r"
-        "konnte auf Ihrem System nicht gefunden werden.\r"
-        "Verwenden Sie stattdessen die konventionelle Windows-Hilfe f\xFCr dieses "
-        "Lumo-Software-Programm (*.hlp)",
-        "", platform::MsgIcon::None, platform::MsgButtons::Ok);
-    return;
+  const std::string file = src.file.empty() ? platform::programFolder() + "ratefix.chm" : src.file;
+  platform::HelpFile::Opened opened =
+      platform::HelpFile::open(platform::nativePath(file), {src.library, src.openFunction});
+  const std::string page = "/" + topic + ".html";
+  switch (opened.status) {
+    case platform::HelpFile::Status::NoLibrary:
+      showError(
+          "Die Komponente, die die Anzeige der Html-Hilfe steuert,\r"
+          "konnte auf Ihrem System nicht gefunden werden.\r"
+          "Verwenden Sie stattdessen die konventionelle Windows-Hilfe f\xFCr dieses "
+          "Lumo-Software-Programm (*.hlp)",
+          "", platform::MsgIcon::None);
+      return;
+    case platform::HelpFile::Status::NoFunction:
+      showError("Funktion HtmlHelp() konnte nicht gefunden werden.", "", platform::MsgIcon::None);
+      return;
+    // Rather than an empty help window: say plainly which file or page is missing.
+    case platform::HelpFile::Status::NoFile:
+      showError("Die Hilfedatei \"" + file + "\" konnte nicht ge\xF6" "ffnet werden.", "Fehler",
+                platform::MsgIcon::Error);
+      return;
+    case platform::HelpFile::Status::Open:
+      break;
   }
-  ChmFunctions fn;
-  bool found = lookUp(library, src.openFunction, fn.open) && lookUp(library, "chm_close", fn.close) &&
-               lookUp(library, "chm_resolve_object", fn.resolve) &&
-               lookUp(library, "chm_retrieve_object", fn.retrieve);
-  if (!found) {
-    dlclose(library);
-    platform::showMessage("Funktion HtmlHelp() konnte nicht gefunden werden.", "",
-                          platform::MsgIcon::None, platform::MsgButtons::Ok);
-    return;
-  }
-  std::string file = src.file.empty() ? platform::programFolder() + "ratefix.chm" : src.file;
-  chmFile* opened = fn.open(platform::nativePath(file).c_str());
-  auto archive = std::make_shared<ChmArchive>(library, fn, opened);
-  std::string page = "/" + topic + ".html";
-  // Rather than an empty help window: say plainly which file or page is missing.
-  if (!archive->isOpen()) {
-    platform::showMessage("Die Hilfedatei \"" + file + "\" konnte nicht ge\xF6" "ffnet werden.", "Fehler",
-                          platform::MsgIcon::Error, platform::MsgButtons::Ok);
-    return;
-  }
-  if (!archive->read(page)) {
-    platform::showMessage("Das Hilfethema \"" + topic + "\" ist in der Hilfedatei \"" + file +
-                              "\" nicht enthalten.",
-                          "Fehler", platform::MsgIcon::Error, platform::MsgButtons::Ok);
+  if (!opened.file->read(page)) {
+    showError("Das Hilfethema \"" + topic + "\" ist in der Hilfedatei \"" + file + "\" nicht enthalten.", "Fehler",
+              platform::MsgIcon::Error);
     return;
   }
   THelpWindow& window = ensureWindow();
-  window.showTopic(std::move(archive), page);
+  belongTo(window, QApplication::activeModalWidget());
+  window.showTopic(std::move(opened.file), page);
   window.showNormal();
   window.raise();
   window.activateWindow();

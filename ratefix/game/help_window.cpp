@@ -2,8 +2,6 @@
 
 #include <QStringDecoder>
 #include <QTextDocument>
-#include <chm_lib.h>
-#include <dlfcn.h>
 
 #include "platform/qt/qt_text.h"
 #include "platform/qt/shell.h"
@@ -24,27 +22,6 @@ QString decodePage(const QByteArray& data) {
 
 }  // namespace
 
-ChmArchive::ChmArchive(void* library, ChmFunctions functions, chmFile* file)
-    : library_(library), fn_(functions), file_(file) {}
-
-ChmArchive::~ChmArchive() {
-  if (file_) fn_.close(file_);
-  if (library_) dlclose(library_);
-}
-
-std::optional<QByteArray> ChmArchive::read(const std::string& path) const {
-  if (!file_) return std::nullopt;
-  chmUnitInfo info{};
-  if (fn_.resolve(file_, path.c_str(), &info) != CHM_RESOLVE_SUCCESS) return std::nullopt;
-  // Help pages and their pictures are small; anything absurd is refused rather than allocated.
-  if (info.length > 64u * 1024 * 1024) return std::nullopt;
-  QByteArray data(qsizetype(info.length), Qt::Uninitialized);
-  long long got = fn_.retrieve(file_, &info, reinterpret_cast<unsigned char*>(data.data()), 0,
-                               (long long)info.length);
-  if (got < 0 || (unsigned long long)got != info.length) return std::nullopt;
-  return data;
-}
-
 THelpWindow::THelpWindow(QWidget* parent) : QTextBrowser(parent) {
   setWindowTitle(platform::toQString("Ratefix - Hilfe"));
   // An open help window must not keep the game running once the main window has closed.
@@ -54,12 +31,12 @@ THelpWindow::THelpWindow(QWidget* parent) : QTextBrowser(parent) {
   connect(this, &QTextBrowser::anchorClicked, this, &THelpWindow::followLink);
 }
 
-void THelpWindow::showTopic(std::shared_ptr<ChmArchive> archive, const std::string& page) {
-  archive_ = std::move(archive);
+void THelpWindow::showTopic(std::shared_ptr<const platform::HelpFile> file, const std::string& page) {
+  file_ = std::move(file);
   QUrl url;
   url.setScheme(kScheme);
   url.setPath(QString::fromStdString(page));
-  // A new archive may hold other pages under the same names.
+  // Another file may hold other pages under the same names.
   document()->clear();
   setSource(url, QTextDocument::HtmlResource);
   if (source() == url) reload();
@@ -77,8 +54,8 @@ void THelpWindow::followLink(const QUrl& link) {
 QVariant THelpWindow::loadResource(int type, const QUrl& name) {
   QUrl url = name.isRelative() ? source().resolved(name) : name;
   if (url.scheme() != kScheme) return {};
-  if (!archive_) return {};
-  std::optional<QByteArray> data = archive_->read(url.path().toStdString());
+  if (!file_) return {};
+  std::optional<QByteArray> data = file_->read(url.path().toStdString());
   if (!data) return {};
   if (type == QTextDocument::HtmlResource || type == QTextDocument::StyleSheetResource)
     return decodePage(*data);

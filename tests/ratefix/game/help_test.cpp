@@ -1,6 +1,9 @@
 #include "ratefix/game/help.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <private/qguiapplication_p.h>
+#include <qpa/qwindowsysteminterface.h>
 #include <QTextDocument>
 #include <QTimer>
 
@@ -111,6 +114,50 @@ TEST_F(Help, AMissingTopicIsReportedAndWebLinksGoToTheBrowser) {
   platform::setProcessStarter(old);
   EXPECT_EQ(opened, (QStringList{"xdg-open", "https://www.lumo-software.example/neu"}));
   EXPECT_EQ(helpWindow()->documentTitle(), "Hauptthema");
+}
+
+// Counts the keys that reach a window.
+struct KeyCounter : QObject {
+  int keys = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    keys += e->type() == QEvent::KeyPress;
+    return false;
+  }
+};
+
+TEST_F(Help, OpenedFromAModalDialogItTakesInputAndStaysInFrontOfIt) {
+  use({"libchm.so.1", "chm_open", LMS_HELP_FIXTURE});
+  QWidget mainWindow;
+  mainWindow.show();
+  ShowHelp("hauptue");  // open already, on its own, before the dialog
+  QDialog dialog(&mainWindow);
+  for (int opening = 1; opening <= 2; ++opening) {
+    bool blocked = true, inFront = false;
+    int keys = 0;
+    QTimer::singleShot(0, &dialog, [&] {
+      ShowHelp("hauptue");
+      ASSERT_TRUE(windowShown());
+      QWindow* help = helpWindow()->windowHandle();
+      blocked = QGuiApplicationPrivate::instance()->isWindowBlocked(help);
+      inFront = help->transientParent() == dialog.windowHandle();
+      KeyCounter counter;
+      helpWindow()->installEventFilter(&counter);
+      QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+          help, QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+      helpWindow()->removeEventFilter(&counter);
+      keys = counter.keys;
+      dialog.reject();
+    });
+    dialog.exec();
+    EXPECT_FALSE(blocked) << opening;
+    EXPECT_TRUE(inFront) << opening;
+    EXPECT_EQ(keys, 1) << opening << ": a key pressed in the help window reaches it";
+    EXPECT_TRUE(windowShown()) << "closing the dialog leaves the help open";
+  }
+  // Opened from the main window again, it no longer belongs to a dialog.
+  ShowHelp("hauptue");
+  EXPECT_EQ(helpWindow()->parentWidget(), nullptr);
+  EXPECT_TRUE(windowShown());
 }
 
 }  // namespace
