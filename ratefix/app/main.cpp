@@ -1,5 +1,5 @@
-// The game: every window is created once, in a fixed order, and lives until the main window
-// closes.
+// The game. The main window is built and shown first; every other window is built when it is
+// first opened and then lives, keeping its contents, until the main window closes.
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -9,11 +9,8 @@
 #include "platform/qt/display_scale.h"
 #include "platform/qt/window_placement.h"
 #include "ratefix/game/Unit1.h"
-#include "ratefix/game/about.h"
 #include "ratefix/game/dialog_frame.h"
-#include "ratefix/game/formwelched.h"
 #include "ratefix/game/help.h"
-#include "ratefix/game/neuspiel.h"
 #include "ratefix/editor/editr.h"
 #include "ratefix/editor/eigquized.h"
 #include "ratefix/music/musikUnit.h"
@@ -22,33 +19,46 @@ using namespace ratefix;
 
 namespace {
 
+// The quiz editor with its file-properties dialog, and the melody editor it opens.
+class EditorWindows {
+ public:
+  explicit EditorWindows(Tform_main& main) : main_(main) {}
+
+  Tformquizedit& quizEditor() {
+    if (!quizEditor_) {
+      quizEditor_ = new Tformquizedit(&main_);
+      quizEditor_->setTextures(main_.Image2, main_.Image7);
+      quizEditor_->ShowHelp = [](const std::string& topic) { ShowHelp(topic); };
+      auto* properties = new Tquizediteigen(&main_);
+      properties->setTexture(main_.Image2);
+      quizEditor_->setPropertiesDialog(properties);
+      quizEditor_->ShowMelodyEditor = [this] { ExecCentred(melodyEditor()); };
+    }
+    return *quizEditor_;
+  }
+
+  Tformmusik& melodyEditor() {
+    if (!melodyEditor_) melodyEditor_ = new Tformmusik(main_.Image2, &main_);
+    return *melodyEditor_;
+  }
+
+ private:
+  Tform_main& main_;  // owns the windows
+  Tformquizedit* quizEditor_ = nullptr;
+  Tformmusik* melodyEditor_ = nullptr;
+};
+
 int runGame(int argc, char** argv, int scale, bool& restart) {
   platform::DisplayScaleSetup scaleSetup(scale);
   platform::Application app(argc, argv);
   scaleSetup.restoreEnvironment();
   app.setTitle("Ratefix");
   try {
-    // Dialogs belong to the main window and go with it.
+    // The other windows belong to the main window and go with it.
     auto form_main = std::make_unique<Tform_main>();
     Tform_main* main = form_main.get();
-    auto* fneuspiel = new Tfneuspiel(
-        main->Image2,
-        [main](const std::string& s1, const std::string& s2, const std::string& s3, const std::string& s4) {
-          return main->game().StartGame(s1, s2, s3, s4);
-        },
-        main);
-    auto* formabout = new Tformabout(main->Image2, main);
-    auto* formquizedit = new Tformquizedit(main);
-    formquizedit->setTextures(main->Image2, main->Image7);
-    formquizedit->ShowHelp = [](const std::string& topic) { ShowHelp(topic); };
-    auto* quizediteigen = new Tquizediteigen(main);
-    quizediteigen->setTexture(main->Image2);
-    formquizedit->setPropertiesDialog(quizediteigen);
-    main->setQuizEditor([formquizedit] { formquizedit->ShowModalCentred(); });
-    auto* welchedateien = new Twelchedateien(main->Image2, main->Dateiliste(), main);
-    auto* formmusik = new Tformmusik(main->Image2, main);
-    formquizedit->ShowMelodyEditor = [formmusik] { ExecCentred(*formmusik); };
-    main->setDialogs(fneuspiel, formabout, welchedateien);
+    EditorWindows editors(*main);
+    main->setQuizEditor([&editors] { editors.quizEditor().ShowModalCentred(); });
     main->setDisplayScale(scale);
     main->setRestartAllowed(true);
     platform::centreOnScreen(*main);

@@ -225,10 +225,26 @@ void Tform_main::buildMenus() {
   berRatefix1 = addEntry(Hilfe1, "berRatefix1", "&\xDC" "ber Ratefix", [this] { berRatefix1Click(); });
 }
 
-void Tform_main::setDialogs(Tfneuspiel* neuesSpiel, Tformabout* about, Twelchedateien* dateien) {
-  neuesSpiel_ = neuesSpiel;
-  about_ = about;
-  dateien_ = dateien;
+// Built on first use, so that the start shows the main window without waiting for them.
+Tfneuspiel& Tform_main::fneuspiel() {
+  if (!neuesSpiel_)
+    neuesSpiel_ = new Tfneuspiel(
+        Image2,
+        [this](const std::string& s1, const std::string& s2, const std::string& s3, const std::string& s4) {
+          return game_.StartGame(s1, s2, s3, s4);
+        },
+        this);
+  return *neuesSpiel_;
+}
+
+Tformabout& Tform_main::formabout() {
+  if (!about_) about_ = new Tformabout(Image2, this);
+  return *about_;
+}
+
+Twelchedateien& Tform_main::welchedateien() {
+  if (!dateien_) dateien_ = new Twelchedateien(Image2, dateiliste_, this);
+  return *dateien_;
 }
 
 void Tform_main::setQuizEditor(std::function<void()> openEditor) {
@@ -302,9 +318,7 @@ void Tform_main::ProcessPendingInput() {
 
 // --- menus and toolbar ---
 
-void Tform_main::NeuesSpiel1Click() {
-  if (neuesSpiel_) ExecCentred(*neuesSpiel_);
-}
+void Tform_main::NeuesSpiel1Click() { ExecCentred(fneuspiel()); }
 
 void Tform_main::Beenden1Click() { close(); }
 
@@ -312,17 +326,13 @@ void Tform_main::QuizEditor1Click() {
   if (openEditor_) openEditor_();
 }
 
-void Tform_main::VerwendeteFragen1Click() {
-  if (dateien_) ExecCentred(*dateien_);
-}
+void Tform_main::VerwendeteFragen1Click() { ExecCentred(welchedateien()); }
 
 void Tform_main::Hilfethemen1Click() { ShowHelp("hauptue"); }
 void Tform_main::Produktkatalog1Click() { OpenProductCatalogue(); }
 void Tform_main::Homepagebesuchen1Click() { OpenHomepage(); }
 
-void Tform_main::berRatefix1Click() {
-  if (about_) ExecCentred(*about_);
-}
+void Tform_main::berRatefix1Click() { ExecCentred(formabout()); }
 
 // A changed choice needs Qt's scale factor, which is fixed when the program starts.
 void Tform_main::GrosseDarstellung1Click() {
@@ -386,8 +396,8 @@ void Tform_main::closeEvent(QCloseEvent* e) {
 }
 
 void Tform_main::writeSettings() {
-  if (neuesSpiel_)
-    for (int n = 1; n <= 4; ++n) WriteSetting("spieler" + std::to_string(n), neuesSpiel_->Name(n));
+  // Never opened, the new-game dialog is built now: the names it shows are the ones to keep.
+  for (int n = 1; n <= 4; ++n) WriteSetting("spieler" + std::to_string(n), fneuspiel().Name(n));
   WriteSetting("firstgame", "No");
   WriteSetting("sounds", Soundsabspielen1->isChecked() ? "Ja" : "Nein");
   WriteSetting("richtigeant", RichtigeAntwortanzeigen1->isChecked() ? "Ja" : "Nein");

@@ -33,8 +33,11 @@ class Tform_main : public QMainWindow, public GameView {
   explicit Tform_main(QWidget* parent = nullptr);
   ~Tform_main() override;
 
-  // The dialogs are created after the main window; the program hands them over here.
-  void setDialogs(Tfneuspiel* neuesSpiel, Tformabout* about, Twelchedateien* dateien);
+  // The game's dialogs, built when first asked for and then kept, with their contents, as long
+  // as the main window lives.
+  Tfneuspiel& fneuspiel();
+  Tformabout& formabout();
+  Twelchedateien& welchedateien();
   // Opens the quiz editor modally; without it the editor's menu entry and button are disabled.
   void setQuizEditor(std::function<void()> openEditor);
 

@@ -120,9 +120,26 @@ void TBoard::PrepareToken(int slot, const QImage& picture) {
   t.y = 0;
 }
 
+namespace {
+
+// Every board of a run looks the same (for one kind of screen): drawn once and shared; a
+// board gets its own copy when a token first draws on it.
+QImage SharedBoardPicture(const FieldTable& fields) {
+  static QImage picture;
+  static bool fewColours = false;
+  const bool few = platform::screenColourDepth() <= 8;
+  if (picture.isNull() || few != fewColours) {
+    picture = DrawBoardPicture(kBoardWidth, kBoardHeight, fields);
+    fewColours = few;
+  }
+  return picture;
+}
+
+}  // namespace
+
 void TBoard::BuildBoard() {
   fields_ = ComputeFieldTable(kBoardWidth, kBoardHeight);
-  picture_ = DrawBoardPicture(kBoardWidth, kBoardHeight, fields_);
+  picture_ = SharedBoardPicture(fields_);
   for (TSpielstein& t : tokens_) t.x = kNoPosition;
   update();
 }

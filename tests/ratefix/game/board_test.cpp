@@ -147,6 +147,15 @@ TEST_F(BoardTest, StartAreaPositionsBesideEachOther) {
   EXPECT_EQ(board.Picture(), composed(drawn));
 }
 
+TEST_F(BoardTest, ANewBoardIsBareWhateverTheBoardsBeforeIt) {
+  board.MoveToken(1, 0, 0);
+  board.MoveToken(1, 0, 3);
+  TBoard next;
+  next.BuildBoard();
+  EXPECT_EQ(next.Picture(), DrawBoardPicture(kBoardWidth, kBoardHeight, ComputeFieldTable(kBoardWidth, kBoardHeight)));
+  EXPECT_NE(board.Picture(), next.Picture());
+}
+
 TEST_F(BoardTest, PreparedTokenHasNoPosition) {
   EXPECT_FALSE(board.Token(1).placed());
   EXPECT_EQ(board.Token(1).x, kNoPosition);

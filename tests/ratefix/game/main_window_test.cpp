@@ -1,7 +1,9 @@
 #include "ratefix/game/Unit1.h"
 
+#include <QDialog>
 #include <QMenuBar>
 #include <QTest>
+#include <functional>
 #include <fstream>
 #include <QTimer>
 #include <qpa/qwindowsysteminterface.h>
@@ -11,6 +13,8 @@
 #include "platform/qt/shell.h"
 #include "platform/qt/window_placement.h"
 #include "platform/registry/registry.h"
+#include "ratefix/game/about.h"
+#include "ratefix/game/formwelched.h"
 #include "ratefix/game/neuspiel.h"
 #include "ratefix/game/settings_store.h"
 #include "ratefix/game/sounds.h"
@@ -236,8 +240,7 @@ TEST_F(MainWindow, TheSoundMenuEntryIsTheSoundOption) {
 TEST_F(MainWindow, ClosingStoresOptionsAndNamesForTheNextStart) {
   {
     Tform_main w;
-    auto* dialog = new Tfneuspiel(w.Image2, {}, &w);
-    w.setDialogs(dialog, nullptr, nullptr);
+    Tfneuspiel* dialog = &w.fneuspiel();
     w.Soundsabspielen1->trigger();
     dialog->setName(1, "Anna");
     dialog->setName(2, "");
@@ -400,10 +403,7 @@ TEST_F(MainWindow, TheWinOffersTheNextGameWithTheSameNames) {
   quietGame();
   Tform_main w;
   useQuestions(w, 3);
-  int started = 0;
-  auto* dialog = new Tfneuspiel(
-      w.Image2, [&](auto&&...) { return ++started, false; }, &w);
-  w.setDialogs(dialog, nullptr, nullptr);
+  Tfneuspiel* dialog = &w.fneuspiel();
   dialog->setName(1, "Anna");
   dialog->setName(2, "Bert");
   w.show();
@@ -422,7 +422,7 @@ TEST_F(MainWindow, TheWinOffersTheNextGameWithTheSameNames) {
   });
   w.display->NeuesSpielButton->Click();
   EXPECT_EQ(names, "Anna,Bert");
-  EXPECT_EQ(started, 0);
+  EXPECT_FALSE(w.game().SpielLaeuft) << "cancelled, no game started";
 }
 
 TEST_F(MainWindow, LargeDisplayIsSavedAndTakesEffectAtTheNextStart) {
@@ -524,18 +524,59 @@ TEST_F(MainWindow, AWaitingSoundKeepsTheWindowAlive) {
 
 TEST_F(MainWindow, F1OpensTheNewGameDialog) {
   Tform_main w;
-  auto* dialog = new Tfneuspiel(w.Image2, {}, &w);
-  w.setDialogs(dialog, nullptr, nullptr);
   w.show();
   w.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
   bool opened = false;
-  QTimer::singleShot(0, dialog, [&] {
-    opened = dialog->isVisible();
-    dialog->reject();
+  QTimer::singleShot(0, &w, [&] {
+    opened = w.fneuspiel().isVisible();
+    w.fneuspiel().reject();
   });
   QTest::keyClick(&w, Qt::Key_F1);
   EXPECT_TRUE(opened);
+}
+
+// The start builds none of them; once built, each keeps what it holds between openings.
+TEST_F(MainWindow, DialogsAreBuiltWhenFirstOpenedAndKeepTheirContents) {
+  Tform_main w;
+  EXPECT_TRUE(w.findChildren<QDialog*>().isEmpty());
+  w.show();
+  struct Opening {
+    QAction* entry;
+    std::function<QDialog&()> dialog;
+  };
+  for (const Opening& o : {Opening{w.NeuesSpiel1, [&]() -> QDialog& { return w.fneuspiel(); }},
+                           Opening{w.VerwendeteFragen1, [&]() -> QDialog& { return w.welchedateien(); }},
+                           Opening{w.berRatefix1, [&]() -> QDialog& { return w.formabout(); }}}) {
+    const QString name = o.entry->objectName();
+    QDialog* shown = nullptr;
+    QTimer::singleShot(0, &w, [&] {
+      shown = QApplication::activeModalWidget() ? qobject_cast<QDialog*>(QApplication::activeModalWidget()) : nullptr;
+      if (shown) shown->reject();
+    });
+    o.entry->trigger();
+    ASSERT_NE(shown, nullptr) << name.toStdString();
+    EXPECT_EQ(shown, &o.dialog()) << name.toStdString() << ": the one built is the one kept";
+  }
+  w.fneuspiel().setName(3, "Carla");
+  QTimer::singleShot(0, &w, [&] { w.fneuspiel().reject(); });
+  w.NeuesSpiel1->trigger();
+  EXPECT_EQ(w.fneuspiel().Name(3), "Carla");
+  EXPECT_EQ(w.findChildren<QDialog*>().size(), 3);
+}
+
+TEST_F(MainWindow, ClosingWithTheNewGameDialogNeverOpenedStoresTheNamesItWouldShow) {
+  WriteSetting("firstgame", "No");
+  WriteSetting("spieler1", "Anna");
+  WriteSetting("spieler3", "Carla");
+  {
+    Tform_main w;
+    w.show();
+    EXPECT_TRUE(w.close());
+  }
+  EXPECT_EQ(ReadSetting("spieler1"), "Anna");
+  EXPECT_EQ(ReadSetting("spieler2"), "");
+  EXPECT_EQ(ReadSetting("spieler3"), "Carla");
 }
 
 TEST_F(MainWindow, TheQuizEditorEntryWorksOnlyWithAnEditor) {
