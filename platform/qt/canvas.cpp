@@ -171,11 +171,16 @@ struct Canvas::Surface {
   qsizetype stride;  // in pixels
   int width;
   const uint8_t* clip;  // null: no clip; else one byte per pixel, 1 = may draw
-  QRect bounds;         // drawing stays inside
+  int left, top, right, bottom;  // drawing stays inside [left, right) x [top, bottom)
 
   QRgb* row(int y) const { return bits + y * stride; }
   bool drawable(int x, int y) const {
-    return bounds.contains(x, y) && (!clip || clip[size_t(y) * size_t(width) + size_t(x)]);
+    return x >= left && x < right && y >= top && y < bottom &&
+           (!clip || clip[size_t(y) * size_t(width) + size_t(x)]);
+  }
+  void keepInside(const QRect& r) {
+    left = std::max(left, r.left()), top = std::max(top, r.top());
+    right = std::min(right, r.left() + r.width()), bottom = std::min(bottom, r.top() + r.height());
   }
   void put(int x, int y, QRgb c) const {
     if (drawable(x, y)) row(y)[x] = c | kOpaque;
@@ -186,7 +191,7 @@ Canvas::Surface Canvas::surface() {
   const int W = width(), H = height();
   const bool clipFits = clip_.size() == size_t(W) * size_t(H);
   return {reinterpret_cast<QRgb*>(image_->bits()), image_->bytesPerLine() / qsizetype(sizeof(QRgb)), W,
-          clipFits && !clip_.empty() ? clip_.data() : nullptr, QRect(0, 0, W, H)};
+          clipFits && !clip_.empty() ? clip_.data() : nullptr, 0, 0, W, H};
 }
 
 QRgb Canvas::pixel(int x, int y) const {
@@ -258,91 +263,92 @@ void Canvas::polyBezier(const std::vector<QPoint>& points) {
   }
 }
 
-// `inside(l, t, r, b, x, y)` says whether pixel (x, y) belongs to the figure in box [l, r) x [t, b).
-// The pen's band runs along the outermost pixels of the box, `width` pixels wide and centred on
-// them (the extra pixel of an even width towards the top left, as for lines).
+namespace {
+
+// The pixels [from, to) of one row.
+struct Run {
+  int from = 0, to = 0;
+  bool empty() const { return from >= to; }
+};
+
+// Row y of a figure in box [l, r) x [t, b): the figures are convex along their rows, so the
+// pixels inside form one run, found from both ends.
+template <class Inside>
+Run runOf(const Inside& inside, int l, int t, int r, int b, int y) {
+  Run run{l, r};
+  while (!run.empty() && !inside(l, t, r, b, run.from, y)) ++run.from;
+  while (!run.empty() && !inside(l, t, r, b, run.to - 1, y)) --run.to;
+  return run;
+}
+
+}  // namespace
+
+// `inside(l, t, r, b, x, y)` says whether pixel (x, y) belongs to the figure in box [l, r) x
+// [t, b). The pen's band runs along the outermost pixels of the box, `width` pixels wide and
+// centred on them (the extra pixel of an even width towards the top left, as for lines).
 template <class Inside>
 void Canvas::drawFigure(int l, int t, int r, int b, Inside inside) {
   if (r < l) std::swap(l, r);
   if (b < t) std::swap(t, b);
   Surface s = surface();
-  const QRgb fill = brush.color.rgb() | kOpaque;
-  const bool filled = brush.style == BrushStyle::Solid;
+  const QRgb fill = brush.color.rgb() | kOpaque, colour = pen.color.rgb() | kOpaque;
+  const bool filled = brush.style == BrushStyle::Solid, penned = pen.style == PenStyle::Solid;
+  auto paint = [&](int y, int from, int to, bool withPen) {
+    from = std::max(from, s.left), to = std::min(to, s.right);
+    if (from >= to || (withPen ? !penned : !filled)) return;
+    QRgb* row = s.row(y);
+    if (!s.clip && (!withPen || pen.mode == PenMode::Copy)) {
+      std::fill(row + from, row + to, withPen ? colour : fill);
+      return;
+    }
+    for (int x = from; x < to; ++x)
+      if (s.drawable(x, y)) row[x] = withPen ? penResult(pen, colour, row[x]) : fill;
+  };
   if (pen.style == PenStyle::Clear) {  // the fill alone, one pixel smaller at the right and bottom
-    if (!filled) return;
-    for (int y = std::max(t, 0); y < std::min(b - 1, height()); ++y)
-      for (int x = std::max(l, 0); x < std::min(r - 1, width()); ++x)
-        if (inside(l, t, r - 1, b - 1, x, y) && s.drawable(x, y)) s.row(y)[x] = fill;
+    for (int y = std::max(t, s.top); y < std::min(b - 1, s.bottom); ++y) {
+      const Run run = runOf(inside, l, t, r - 1, b - 1, y);
+      paint(y, run.from, run.to, false);
+    }
     return;
   }
   const int w = std::max(1, pen.width), o = w / 2;
   const int ol = l - o, ot = t - o, orr = r + w - 1 - o, ob = b + w - 1 - o;
   const int il = l + w - o, it = t + w - o, ir = r - 1 - o, ib = b - 1 - o;
-  const bool solidPen = pen.style == PenStyle::Solid;
-  const QRgb colour = pen.color.rgb() | kOpaque;
-  for (int y = std::max(ot, 0); y < std::min(ob, height()); ++y) {
-    QRgb* row = s.row(y);
-    for (int x = std::max(ol, 0); x < std::min(orr, width()); ++x) {
-      if (!s.drawable(x, y) || !inside(ol, ot, orr, ob, x, y)) continue;
-      if (!inside(il, it, ir, ib, x, y)) {
-        if (solidPen) row[x] = penResult(pen, colour, row[x]);
-      } else if (filled) {
-        row[x] = fill;
-      }
+  for (int y = std::max(ot, s.top); y < std::min(ob, s.bottom); ++y) {
+    const Run outer = runOf(inside, ol, ot, orr, ob, y);
+    Run inner = runOf(inside, il, it, ir, ib, y);
+    inner.from = std::max(inner.from, outer.from), inner.to = std::min(inner.to, outer.to);
+    if (inner.empty()) {
+      paint(y, outer.from, outer.to, true);
+      continue;
     }
+    paint(y, outer.from, inner.from, true);
+    paint(y, inner.from, inner.to, false);
+    paint(y, inner.to, outer.to, true);
   }
 }
 
 void Canvas::rectangle(int l, int t, int r, int b) {
-  if (r < l) std::swap(l, r);
-  if (b < t) std::swap(t, b);
-  if (pen.style == PenStyle::Clear) {  // the fill alone, one pixel smaller at the right and bottom
-    if (brush.style == BrushStyle::Solid) fillRect(l, t, r - 1, b - 1);
-    return;
-  }
-  // Whole rows: the pen's band (as drawFigure lays it out), the brush between.
-  Surface s = surface();
-  const int w = std::max(1, pen.width), o = w / 2;
-  const int ol = l - o, ot = t - o, orr = r + w - 1 - o, ob = b + w - 1 - o;
-  const int il = l + w - o, it = t + w - o, ir = std::max(il, r - 1 - o), ib = std::max(it, b - 1 - o);
-  const bool solidPen = pen.style == PenStyle::Solid, filled = brush.style == BrushStyle::Solid;
-  const QRgb colour = pen.color.rgb() | kOpaque, fill = brush.color.rgb() | kOpaque;
-  auto span = [&](int y, int x0, int x1, bool penned) {
-    if (penned ? !solidPen : !filled) return;
-    QRgb* row = s.row(y);
-    x0 = std::max(x0, 0), x1 = std::min(x1, width());
-    if (!s.clip && (!penned || pen.mode == PenMode::Copy)) {
-      if (x0 < x1) std::fill(row + x0, row + x1, penned ? colour : fill);
-      return;
-    }
-    for (int x = x0; x < x1; ++x)
-      if (s.drawable(x, y)) row[x] = penned ? penResult(pen, colour, row[x]) : fill;
-  };
-  for (int y = std::max(ot, 0); y < std::min(ob, height()); ++y) {
-    if (y < it || y >= ib) {
-      span(y, ol, orr, true);
-    } else {
-      span(y, ol, il, true);
-      span(y, il, ir, false);
-      span(y, ir, orr, true);
-    }
-  }
+  drawFigure(l, t, r, b, [](int L, int T, int R, int B, int x, int y) {
+    return x >= L && x < R && y >= T && y < B;
+  });
   if (pen.style == PenStyle::Dot && r - l > 0 && b - t > 0) {
     dotPhase_ = 0;
+    Surface s = surface();
     QPoint p[4] = {{l, t}, {r - 1, t}, {r - 1, b - 1}, {l, b - 1}};
     for (int i = 0; i < 4; ++i) penLine(s, p[i], p[(i + 1) % 4], false);
   }
 }
 
 void Canvas::ellipse(int l, int t, int r, int b) {
-  drawFigure(l, t, r, b, [](double L, double T, double R, double B, int x, int y) {
+  drawFigure(l, t, r, b, [](int L, int T, int R, int B, int x, int y) {
     return insideEllipse(L, T, R, B, x, y);
   });
 }
 
 void Canvas::roundRect(int l, int t, int r, int b, int cw, int ch) {
   const int left = std::min(l, r);
-  drawFigure(l, t, r, b, [cw, ch, left](double L, double T, double R, double B, int x, int y) {
+  drawFigure(l, t, r, b, [cw, ch, left](int L, int T, int R, int B, int x, int y) {
     // The pen's outer and inner edges keep their corners concentric with the box's.
     double shrink = L - left;
     return insideRoundRect(L, T, R, B, cw - 2 * shrink, ch - 2 * shrink, x, y);
@@ -508,7 +514,7 @@ int Canvas::drawText(QRect& r, const std::string& text, unsigned flags) {
 
   // Drawing, line by line inside the box; tabs advance to the next stop.
   Surface s = surface();
-  s.bounds &= r;
+  s.keepInside(r);
   const QFontMetrics fm(font.toQFont());
   const int tabStop = tabStopOf(fm);
   int y = r.top();
