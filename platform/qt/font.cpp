@@ -1,8 +1,9 @@
 #include "platform/qt/font.h"
 
 #include <QFontMetrics>
-#include <QFontMetricsF>
 #include <cmath>
+#include <map>
+#include <tuple>
 #include <mutex>
 
 #include "platform/qt/qt_text.h"
@@ -46,18 +47,24 @@ void installFontSubstitutes() {
 namespace {
 
 // Integer metrics skip cell heights (Arial: 23 at 21 pixels, 25 at 22), so take the largest
-// character height whose cell still fits; cellHeight() then reports the cell asked for.
+// character height whose cell still fits; cellHeight() then reports the cell asked for. Each
+// size tried loads the face at that size, so the search starts near the answer (cells run about
+// 1.15 times the character height) and each answer is kept.
 int pixelSizeForCell(QFont f, int cell) {
-  f.setPixelSize(100);
-  QFontMetricsF probe(f);
-  double ratio = (probe.ascent() + probe.descent()) / 100.0;
-  int px = std::max(1, static_cast<int>(std::lround(cell / (ratio > 0 ? ratio : 1.0))));
+  using Key = std::tuple<QString, int, bool, int>;
+  static std::map<Key, int> known;
+  static std::mutex guard;
+  const Key key{f.family(), int(f.weight()), f.italic(), cell};
+  std::lock_guard lock(guard);
+  if (auto it = known.find(key); it != known.end()) return it->second;
   auto cellOf = [&f](int size) {
     f.setPixelSize(size);
     return QFontMetrics(f).height();
   };
+  int px = std::max(1, static_cast<int>(std::lround(cell / 1.15)));
   while (px > 1 && cellOf(px) > cell) --px;
   while (cellOf(px + 1) <= cell) ++px;
+  known.emplace(key, px);
   return px;
 }
 
