@@ -12,6 +12,7 @@ runs=${2:-20}
 cmake --build "$build" --target ratefix startup_bench startup_bare_window >/dev/null
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
-export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share
+mkdir -m 700 "$home/run"
+export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_RUNTIME_DIR=$home/run
 export SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb
 "$build/bin/startup_bench" --runs "$runs" "$build/bin/ratefix" --vs "$build/bin/startup_bare_window"
