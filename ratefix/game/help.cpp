@@ -6,6 +6,7 @@
 #include "platform/core/files.h"
 #include "platform/core/message_box.h"
 #include "platform/qt/help_file.h"
+#include "platform/qt/window_placement.h"
 #include "ratefix/game/help_window.h"
 
 namespace ratefix {
@@ -22,10 +23,14 @@ QPointer<THelpWindow>& windowSlot() {
   return w;
 }
 
-THelpWindow& ensureWindow() {
+// The first opening puts the window in the middle of the screen, as the game's other windows;
+// later ones find it where the user left it.
+THelpWindow& ensureWindow(QWidget* owner) {
   QPointer<THelpWindow>& w = windowSlot();
   if (!w) {
-    w = new THelpWindow;
+    w = new THelpWindow(owner);
+    w->setWindowFlag(Qt::Window);
+    platform::centreOnScreen(*w);
     QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, w, [] { delete windowSlot(); });
   }
   return *w;
@@ -87,8 +92,9 @@ void ShowHelp(const std::string& topic) {
               platform::MsgIcon::Error);
     return;
   }
-  THelpWindow& window = ensureWindow();
-  belongTo(window, QApplication::activeModalWidget());
+  QWidget* owner = QApplication::activeModalWidget();
+  THelpWindow& window = ensureWindow(owner);
+  belongTo(window, owner);
   window.showTopic(std::move(opened.file), page);
   window.showNormal();
   window.raise();

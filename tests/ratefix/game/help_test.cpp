@@ -129,7 +129,11 @@ TEST_F(Help, OpenedFromAModalDialogItTakesInputAndStaysInFrontOfIt) {
   use({"libchm.so.1", "chm_open", LMS_HELP_FIXTURE});
   QWidget mainWindow;
   mainWindow.show();
+  delete helpWindow();
   ShowHelp("hauptue");  // open already, on its own, before the dialog
+  ASSERT_TRUE(windowShown());
+  const QPoint off = helpWindow()->frameGeometry().center() - helpWindow()->screen()->geometry().center();
+  EXPECT_LE(off.manhattanLength(), 2) << "first shown in the middle of the screen";
   QDialog dialog(&mainWindow);
   for (int opening = 1; opening <= 2; ++opening) {
     bool blocked = true, inFront = false;
