@@ -8,7 +8,7 @@ packages=(
   libjpeg-dev libssl-dev libsdl2-dev libchm-dev fp-utils fonts-liberation2
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth lua5.4 sox python3
+  xvfb xauth lua5.4 sox python3 libxcb1-dev
 )
 missing=()
 for p in "${packages[@]}"; do
