@@ -165,7 +165,6 @@ Canvas::Canvas(QImage& target) : image_(&target) {
                                                               : QImage::Format_RGB32);
 }
 
-
 struct Canvas::Surface {
   QRgb* bits;
   qsizetype stride;  // in pixels
