@@ -116,6 +116,7 @@ std::optional<QuestionFileContent> LoadQuestionFile(const std::string& path, siz
   content.records.reserve(n);
   for (size_t k = 0; k < n; ++k) content.records.push_back(readRecord(in));
   content.Anzahl = int(n);
+  content.Angekuendigt = announced;
   return content;
 }
 

@@ -23,6 +23,7 @@ inline constexpr const char* kUserMark = "Hergestellt von User";
 
 struct QuestionFileContent {
   int Anzahl = 0;  // number of records read, never more than the reader's capacity
+  int Angekuendigt = 0;  // the count line 4 announces, which may exceed Anzahl
   std::string Version;
   std::string Autor;
   bool VonHersteller = false;

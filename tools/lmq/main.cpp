@@ -11,7 +11,7 @@
 #include "platform/core/text.h"
 #include "ratefix/questions/coding.h"
 #include "ratefix/questions/question_file.h"
-#include "tools/lmq/question_source.h"
+#include "ratefix/questions/question_text.h"
 #include "tools/lmq/version_date.h"
 
 namespace {
@@ -40,7 +40,10 @@ const char* const kUsage =
     "  Falsch: Marseille\n"
     "\n"
     "Jede Frage besteht aus genau diesen vier Zeilen in dieser Reihenfolge; Leerzeilen trennen\n"
-    "die Fragen. Leerzeichen am Anfang und Ende eines Werts entfallen. Fehler nennen die Zeile.\n";
+    "die Fragen. Leerzeichen am Anfang und Ende eines Werts entfallen; in Anführungszeichen\n"
+    "bleiben sie: Richtig: \" 42 \". Die Anführungszeichen fallen nur weg, wenn der Text darin\n"
+    "mit einem Leerzeichen beginnt oder endet oder selbst in Anführungszeichen steht\n"
+    "(Richtig: \"\"Faust\"\" steht für \"Faust\"). Fehler nennen die Zeile.\n";
 
 int fail(const std::string& utf8) {
   std::fprintf(stderr, "lmq: %s\n", utf8.c_str());
@@ -76,10 +79,10 @@ int encode(const std::vector<std::string>& args) {
   } catch (const platform::AppError& e) {
     return fail(platform::win1252ToUtf8(e.what()));
   }
-  lmq::QuestionSource parsed;
+  ratefix::QuestionText parsed;
   try {
-    parsed = lmq::parseQuestionSource(source);
-  } catch (const lmq::SourceError& e) {
+    parsed = ratefix::ReadQuestionText(source);
+  } catch (const ratefix::QuestionTextError& e) {
     return fail(files[0] + ": " + e.what());
   }
   if (!author) author = parsed.author;
@@ -100,7 +103,10 @@ int show(const std::vector<std::string>& args) {
   try {
     auto file = ratefix::LoadQuestionFile(winText(args[0].c_str()), ratefix::kPoolCapacity);
     if (!file) return fail(args[0] + " ist keine Quizdatei (Erkennungszeile fehlt)");
-    std::string out = lmq::formatQuestionSource(*file);
+    if (file->Angekuendigt > file->Anzahl)
+      std::fprintf(stderr, "lmq: %s: %d Fragen angekündigt, %d gelesen (mehr fasst kein Spiel)\n",
+                   args[0].c_str(), file->Angekuendigt, file->Anzahl);
+    std::string out = ratefix::WriteQuestionText(*file);
     std::fwrite(out.data(), 1, out.size(), stdout);
   } catch (const platform::AppError& e) {
     return fail(platform::win1252ToUtf8(e.what()));

@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "platform/core/files.h"
+#include "ratefix/questions/coding.h"
+#include "ratefix/questions/question_file.h"
 #include "tests/platform/registry/scoped_hives.h"
 #include "tests/ratefix/questions/temp_folder.h"
 
@@ -17,8 +19,9 @@ struct LmqRun {
   std::string out;
 };
 
-LmqRun lmq(const std::string& args) {
-  std::string cmd = std::string(LMQ_PROGRAM) + " " + args + " 2>&1";
+// Standard output and error together, unless `redirect` says otherwise.
+LmqRun lmq(const std::string& args, const char* redirect = "2>&1") {
+  std::string cmd = std::string(LMQ_PROGRAM) + " " + args + " " + redirect;
   LmqRun r{-1, {}};
   FILE* p = ::popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -79,6 +82,34 @@ TEST_F(LmqCommand, ShowOutputEncodesToTheSameQuestions) {
   auto questionsOnly = [](const std::string& s) { return s.substr(s.find("\n\nFrage")); };
   EXPECT_EQ(questionsOnly(shown2.out), questionsOnly(shown.out));
   EXPECT_NE(shown2.out.find("Autor: Neu\nHersteller: nein\n"), std::string::npos);
+}
+
+// What show prints, encode turns into the same questions again, down to the last blank.
+TEST_F(LmqCommand, ShowAndEncodeKeepBlanksAndQuotesAtTheEndsOfTexts) {
+  ratefix::InitCoding(ratefix::kProgramKey);
+  const std::vector<ratefix::TQuizFrage> records = {
+      {" Wer schrieb", "\"Faust\"", "Schiller ", "  "},
+      {"Zitat: \"Sein oder nicht sein\"?", "\" ", "x", ""}};
+  std::string original = folder.file("blanks.lmq");
+  ratefix::SaveQuestionFile(original, records, " Autorin ", false);
+  LmqRun shown = lmq("show " + q(original));
+  ASSERT_EQ(shown.status, 0) << shown.out;
+  std::string again = folder.file("again.lmq");
+  ASSERT_EQ(lmq("encode " + q(write("blanks.txt", shown.out)) + " " + q(again)).status, 0);
+  auto back = ratefix::LoadQuestionFile(again);
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(back->records, records) << shown.out;
+  EXPECT_EQ(back->Autor, " Autorin ");
+  EXPECT_FALSE(back->VonHersteller);
+}
+
+TEST_F(LmqCommand, ShowSaysWhenAFileAnnouncesMoreThanItReads) {
+  ratefix::InitCoding(ratefix::kProgramKey);
+  std::string big = folder.file("gross.lmq");
+  ratefix::SaveQuestionFile(big, std::vector<ratefix::TQuizFrage>(10005, {"F", "R", "A", "B"}), "", false);
+  LmqRun r = lmq("show " + q(big), "2>&1 >/dev/null");  // standard error only
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("10005 Fragen angek\xC3\xBCndigt, 10000 gelesen"), std::string::npos) << r.out;
 }
 
 TEST_F(LmqCommand, FailuresExitNonZeroWithAMessage) {

@@ -1,28 +1,41 @@
-#include "tools/lmq/question_source.h"
+#include "ratefix/questions/question_text.h"
 
 #include <array>
 
 #include "platform/core/text.h"
 
-namespace lmq {
+namespace ratefix {
 
 namespace {
 
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+bool inQuotes(std::string_view s) { return s.size() >= 2 && s.front() == '"' && s.back() == '"'; }
+
+// What only quotes can keep: outer blanks, or quotes that would be taken off.
+bool needsQuotes(std::string_view s) {
+  return !s.empty() && (isBlank(s.front()) || isBlank(s.back()) || inQuotes(s));
+}
+
 std::string_view trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
   return s;
 }
 
-[[noreturn]] void fail(size_t line, const std::string& what) {
-  throw SourceError("Zeile " + std::to_string(line) + ": " + what);
+std::string_view unquote(std::string_view value) {
+  if (!inQuotes(value)) return value;
+  std::string_view inner = value.substr(1, value.size() - 2);
+  return needsQuotes(inner) ? inner : value;
 }
+
+[[noreturn]] void fail(size_t line, const std::string& what) { throw QuestionTextError(line, what); }
 
 // The value after "Key:" when the line starts with it.
 std::optional<std::string_view> valueOf(std::string_view line, std::string_view key) {
   if (line.size() <= key.size() || line.substr(0, key.size()) != key || line[key.size()] != ':')
     return std::nullopt;
-  return trim(line.substr(key.size() + 1));
+  return unquote(trim(line.substr(key.size() + 1)));
 }
 
 std::string toText(std::string_view utf8, size_t line) {
@@ -38,9 +51,12 @@ constexpr std::array<std::string_view, 4> kBlockKeys = {"Frage", "Richtig", "Fal
 
 }  // namespace
 
-QuestionSource parseQuestionSource(std::string_view utf8) {
+QuestionTextError::QuestionTextError(size_t line, const std::string& what)
+    : std::runtime_error("Zeile " + std::to_string(line) + ": " + what), line_(line) {}
+
+QuestionText ReadQuestionText(std::string_view utf8, size_t capacity) {
   if (utf8.substr(0, 3) == "\xEF\xBB\xBF") utf8.remove_prefix(3);
-  QuestionSource src;
+  QuestionText src;
   size_t inBlock = 0;  // lines of the current question read so far
   size_t blockStart = 0;
   size_t lineNo = 0;
@@ -78,13 +94,12 @@ QuestionSource parseQuestionSource(std::string_view utf8) {
       fail(lineNo, "erwartet wird \"" + std::string(kBlockKeys[inBlock]) + ":\"");
     std::string text = toText(*v, lineNo);
     if (inBlock == 0) {
-      if (src.questions.size() >= ratefix::kPoolCapacity)
-        fail(lineNo, "mehr als " + std::to_string(ratefix::kPoolCapacity) +
-                         " Fragen passen in kein Spiel");
+      if (src.questions.size() >= capacity)
+        fail(lineNo, "mehr als " + std::to_string(capacity) + " Fragen sind nicht möglich");
       src.questions.emplace_back();
       blockStart = lineNo;
     }
-    ratefix::TQuizFrage& q = src.questions.back();
+    TQuizFrage& q = src.questions.back();
     std::string* fields[] = {&q.Frage, &q.Richtig, &q.Falsch1, &q.Falsch2};
     *fields[inBlock] = std::move(text);
     inBlock = (inBlock + 1) % 4;
@@ -92,20 +107,20 @@ QuestionSource parseQuestionSource(std::string_view utf8) {
   return src;
 }
 
-std::string formatQuestionSource(const ratefix::QuestionFileContent& file) {
+std::string WriteQuestionText(const QuestionFileContent& file) {
   auto u = [](const std::string& t) { return platform::win1252ToUtf8(t); };
   std::string out;
   auto field = [&](const char* key, const std::string& text) {
     out += key;
-    out += text.empty() ? ":\n" : ": " + u(text) + "\n";
+    if (text.empty()) out += ":\n";
+    else if (needsQuotes(text)) out += ": \"" + u(text) + "\"\n";
+    else out += ": " + u(text) + "\n";
   };
-  // Version and count are set anew by every save; author and maker mark are source lines, so
-  // the output encodes back into the same file.
   out += "# Version: " + u(file.Version) + "\n";
-  out += "# Anzahl: " + std::to_string(file.Anzahl) + "\n";
+  out += "# Anzahl: " + std::to_string(file.records.size()) + "\n";
   field("Autor", file.Autor);
   out += std::string("Hersteller: ") + (file.VonHersteller ? "ja" : "nein") + "\n";
-  for (const ratefix::TQuizFrage& q : file.records) {
+  for (const TQuizFrage& q : file.records) {
     out += "\n";
     field("Frage", q.Frage);
     field("Richtig", q.Richtig);
@@ -115,4 +130,4 @@ std::string formatQuestionSource(const ratefix::QuestionFileContent& file) {
   return out;
 }
 
-}  // namespace lmq
+}  // namespace ratefix
