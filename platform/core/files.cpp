@@ -54,6 +54,8 @@ bool fileExists(std::string_view path) {
   return std::filesystem::is_regular_file(nativePath(path), ec);
 }
 
+bool mayWrite(std::string_view path) { return ::access(nativePath(path).c_str(), W_OK) == 0; }
+
 std::string readFile(std::string_view path) {
   auto native = nativePath(path);
   int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);

@@ -17,6 +17,8 @@ std::string systemPath(const std::filesystem::path& p);  // back to Windows-1252
 std::string programFolder();
 
 bool fileExists(std::string_view path);
+// True when this user may write to what stands at the path (false when nothing does).
+bool mayWrite(std::string_view path);
 
 // Whole file; raises AppError with the system's error text.
 std::string readFile(std::string_view path);

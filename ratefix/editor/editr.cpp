@@ -1,24 +1,27 @@
 #include "ratefix/editor/editr.h"
 
+#include <QCloseEvent>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
-#include <algorithm>
 
 #include "components/dialog_look.h"
-#include "platform/core/files.h"
 #include "platform/core/message_box.h"
+#include "platform/qt/application.h"
 #include "platform/qt/colours.h"
 #include "platform/qt/font.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/window_placement.h"
 #include "ratefix/editor/editor_texts.h"
-#include "ratefix/editor/single_line.h"
+#include "ratefix/editor/field_input.h"
+#include "ratefix/editor/length_hint.h"
+#include "ratefix/editor/quiz_file_dialogs.h"
 #include "ratefix/editor/toolbar_pictures.h"
 #include "ratefix/music/melody.h"
 #include "ratefix/music/tone_synth.h"
-#include "ratefix/questions/question_file.h"
 
 using platform::toQString;
+using ratefix::TQuizEditor;
 namespace texts = ratefix::editor_texts;
 
 namespace {
@@ -26,11 +29,7 @@ namespace {
 constexpr int ToolbarHeight = 41;
 constexpr int StripWidth = 25;
 constexpr int StatusBarHeight = 19;
-
-std::string withoutFolder(const std::string& path) {
-  size_t cut = path.find_last_of("\\/");
-  return cut == std::string::npos ? path : path.substr(cut + 1);
-}
+constexpr int NoteMilliseconds = 6000;
 
 QFont boldFont(const QWidget* w) {
   QFont f = w->font();
@@ -47,10 +46,33 @@ QLabel* label(QWidget* parent, const char* name, int x, int y, const std::string
   return l;
 }
 
+void setLabel(QLabel* l, const std::string& caption) {
+  const QString text = toQString(caption);
+  if (l->text() == text) return;
+  l->setText(text);
+  l->adjustSize();
+}
+
 TLMButton* button(QWidget* parent, const char* name, QRect place, const std::string& caption) {
   TLMButton* b = MakeDialogButton(parent, caption, platform::clRed, place);
   b->setObjectName(name);
   return b;
+}
+
+std::optional<std::string> askWithInputDialog(QWidget* parent, const std::string& last) {
+  bool ok = false;
+  const QString text = QInputDialog::getText(parent, toQString("Suchen"), toQString("Suchen nach:"),
+                                             QLineEdit::Normal, toQString(last), &ok);
+  if (!ok) return std::nullopt;
+  return platform::fromQString(text);
+}
+
+// The standard error box, as an exception reaching the event loop would show it.
+void showError(const std::exception& e) {
+  if (platform::Application* app = platform::application())
+    app->showException(e.what());
+  else
+    platform::showMessage(e.what(), "Ratefix", platform::MsgIcon::Error);
 }
 
 }  // namespace
@@ -74,17 +96,12 @@ Tformquizedit::Tformquizedit(QWidget* parent) : QDialog(parent) {
   Label901 = area.strip;
   Texturpanel2 = area.panel;
   buildEditingArea();
+  buildQuestionButtons();
 
-  ratefix::SetQuestionMelodies(&table_);
+  ratefix::SetQuestionMelodies(&model_.Table());
   FileDialogs = ratefix::QtQuizFileDialogs(this);
-
-  // Creation: one empty question, no file yet.
-  count_ = 1;
-  autor_.clear();
-  fileName_.clear();
-  current_ = 1;
-  SpinEdit1->setEnabled(false);
-  SetCaption();
+  AskSearchText = [this](const std::string& last) { return askWithInputDialog(this, last); };
+  ShowModel();
 }
 
 Tformquizedit::~Tformquizedit() { ratefix::SetQuestionMelodies(nullptr); }
@@ -93,18 +110,28 @@ void Tformquizedit::buildMenu() {
   MainMenu1 = new QMenuBar(this);
   MainMenu1->setObjectName("MainMenu1");
   MainMenu1->setNativeMenuBar(false);  // a global menu bar would change the window's client area
-  auto entry = [this](QMenu* menu, const char* name, const std::string& caption, void (Tformquizedit::*command)()) {
+  auto entry = [this](QMenu* menu, const char* name, const std::string& caption, void (Tformquizedit::*command)(),
+                      QKeySequence keys = {}) {
     QAction* a = menu->addAction(toQString(caption));
     a->setObjectName(name);
+    a->setShortcut(keys);
     connect(a, &QAction::triggered, this, [this, command] { (this->*command)(); });
     return a;
   };
   QMenu* datei = MainMenu1->addMenu(toQString("&Datei"));
-  NeueQuizdatei1 = entry(datei, "NeueQuizdatei1", "&Neue Quizdatei", &Tformquizedit::NeueQuizdatei1Click);
+  NeueQuizdatei1 =
+      entry(datei, "NeueQuizdatei1", "&Neue Quizdatei", &Tformquizedit::NeueQuizdatei1Click, QKeySequence::New);
   datei->addSeparator();
-  Quizfragenladen1 = entry(datei, "Quizfragenladen1", "Quizfragen &laden", &Tformquizedit::Quizfragenladen1Click);
-  Quizfragenspeichern1 =
-      entry(datei, "Quizfragenspeichern1", "Quizfragen &speichern", &Tformquizedit::Quizfragenspeichern1Click);
+  Quizfragenladen1 =
+      entry(datei, "Quizfragenladen1", "Quizfragen &laden", &Tformquizedit::Quizfragenladen1Click, QKeySequence::Open);
+  Quizfragenspeichern1 = entry(datei, "Quizfragenspeichern1", "Quizfragen &speichern",
+                               &Tformquizedit::Quizfragenspeichern1Click, QKeySequence::Save);
+  Speichernunter1 = entry(datei, "Speichernunter1", "Speichern &unter...", &Tformquizedit::Speichernunter1Click,
+                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  datei->addSeparator();
+  Textimportieren1 = entry(datei, "Textimportieren1", "Text &importieren...", &Tformquizedit::Textimportieren1Click);
+  AlsTextexportieren1 =
+      entry(datei, "AlsTextexportieren1", "Als Text e&xportieren...", &Tformquizedit::AlsTextexportieren1Click);
   datei->addSeparator();
   DateiEigenschaften1 =
       entry(datei, "DateiEigenschaften1", "&Datei-Eigenschaften", &Tformquizedit::DateiEigenschaften1Click);
@@ -112,12 +139,32 @@ void Tformquizedit::buildMenu() {
   ZurckzumSpiel1 = entry(datei, "ZurckzumSpiel1", "&Zur\xFC" "ck zum Spiel", &Tformquizedit::ZurckzumSpiel1Click);
 
   QMenu* bearbeiten = MainMenu1->addMenu(toQString("&Bearbeiten"));
+  Rckgngig1 =
+      entry(bearbeiten, "Rckgngig1", "&R\xFC" "ckg\xE4ngig", &Tformquizedit::Rckgngig1Click, QKeySequence::Undo);
+  bearbeiten->addSeparator();
   AktuelleFrageberschreiben1 = entry(bearbeiten, "AktuelleFrageberschreiben1", "Aktuelle Frage &\xFC" "berschreiben",
                                      &Tformquizedit::AktuelleFrageberschreiben1Click);
-  AktuelleFrageberschreiben1->setEnabled(false);
   AlsneueFrageanhngen1 = entry(bearbeiten, "AlsneueFrageanhngen1", "Als &neue Frage anh\xE4ngen",
                                &Tformquizedit::AlsneueFrageanhngen1Click);
-  AlsneueFrageanhngen1->setEnabled(false);
+  bearbeiten->addSeparator();
+  // Alt with these keys: Ctrl+Ins and Ctrl+Del already copy and delete words in the fields.
+  LeereFrageeinfgen1 = entry(bearbeiten, "LeereFrageeinfgen1", "Leere Frage &einf\xFCgen",
+                             &Tformquizedit::LeereFrageeinfgen1Click, QKeySequence(Qt::ALT | Qt::Key_Insert));
+  Fragelschen1 = entry(bearbeiten, "Fragelschen1", "Frage &l\xF6schen", &Tformquizedit::Fragelschen1Click,
+                       QKeySequence(Qt::ALT | Qt::Key_Delete));
+  Fragenachoben1 = entry(bearbeiten, "Fragenachoben1", "Frage nach &oben", &Tformquizedit::Fragenachoben1Click,
+                         QKeySequence(Qt::ALT | Qt::Key_Up));
+  Fragenachunten1 = entry(bearbeiten, "Fragenachunten1", "Frage nach un&ten", &Tformquizedit::Fragenachunten1Click,
+                          QKeySequence(Qt::ALT | Qt::Key_Down));
+  bearbeiten->addSeparator();
+  Suchen1 = entry(bearbeiten, "Suchen1", "&Suchen...", &Tformquizedit::Suchen1Click, QKeySequence::Find);
+  Weitersuchen1 =
+      entry(bearbeiten, "Weitersuchen1", "&Weitersuchen", &Tformquizedit::Weitersuchen1Click, QKeySequence(Qt::Key_F3));
+  bearbeiten->addSeparator();
+  VorherigeFrage1 = entry(bearbeiten, "VorherigeFrage1", "&Vorherige Frage", &Tformquizedit::VorherigeFrage1Click,
+                          QKeySequence(Qt::Key_PageUp));
+  NchsteFrage1 = entry(bearbeiten, "NchsteFrage1", "N\xE4&" "chste Frage", &Tformquizedit::NchsteFrage1Click,
+                       QKeySequence(Qt::Key_PageDown));
 
   QMenu* hilfe = MainMenu1->addMenu(toQString("&Hilfe"));
   Hilfethemen1 = entry(hilfe, "Hilfethemen1", "&Hilfe zum Quizeditor", &Tformquizedit::Hilfethemen1Click);
@@ -155,6 +202,36 @@ void Tformquizedit::buildToolbar() {
   }
 }
 
+// Pictures only, in the free room between the question number and the store buttons; each
+// runs its menu entry, whose caption and keys the tooltip names.
+void Tformquizedit::buildQuestionButtons() {
+  struct Tool {
+    TFloat** control;
+    const char* name;
+    QPoint place;
+    ratefix::QuestionPicture picture;
+    QAction* twin;
+  };
+  const Tool tools[] = {
+      {&Float6, "Float6", {122, 2}, ratefix::QuestionPicture::Insert, LeereFrageeinfgen1},
+      {&Float7, "Float7", {122, 25}, ratefix::QuestionPicture::Delete, Fragelschen1},
+      {&Float8, "Float8", {150, 2}, ratefix::QuestionPicture::MoveUp, Fragenachoben1},
+      {&Float9, "Float9", {150, 25}, ratefix::QuestionPicture::MoveDown, Fragenachunten1},
+  };
+  for (const Tool& t : tools) {
+    auto* f = new TFloat(Texturpanel2);
+    f->setObjectName(t.name);
+    f->setTexturpanel(Texturpanel2);
+    f->setBitmap(ratefix::EditorQuestionPicture(t.picture));
+    f->move(t.place);
+    f->renderSurface();  // takes its size now, before the first paint
+    f->setToolTip(t.twin->text().remove(u'&') + " (" + t.twin->shortcut().toString(QKeySequence::NativeText) + ")");
+    QAction* twin = t.twin;
+    f->OnClick = [twin](QObject*) { twin->trigger(); };
+    *t.control = f;
+  }
+}
+
 void Tformquizedit::buildEditingArea() {
   QWidget* p = Texturpanel2;
 
@@ -169,10 +246,8 @@ void Tformquizedit::buildEditingArea() {
   Label5 = label(p, "Label5", 16, 40, "Frage Nummer", true);
 
   LMButton2 = button(p, "LMButton2", {200, 24, 105, 22}, "\xDC" "berschreiben");
-  LMButton2->setEnabled(false);
   LMButton2->OnClick = [this](QObject*) { AktuelleFrageberschreiben1Click(); };
   LMButton1 = button(p, "LMButton1", {312, 24, 153, 22}, "Diese Frage anh\xE4ngen");
-  LMButton1->setEnabled(false);
   LMButton1->OnClick = [this](QObject*) { AlsneueFrageanhngen1Click(); };
 
   Bevel1 = new QFrame(p);
@@ -194,23 +269,27 @@ void Tformquizedit::buildEditingArea() {
       {&Edit3, "Edit3", &Label3, "Label3", 160, "Eine falsche Antwort"},
       {&Edit4, "Edit4", &Label4, "Label4", 208, "Noch eine falsche Antwort"},
   };
+  int field = TQuizEditor::FrageField;
   for (const Field& f : fields) {
     auto* e = new QLineEdit(p);
     e->setObjectName(f.editName);
     e->setGeometry(24, f.y, 433, 21);
-    ratefix::KeepSingleLine(e);
-    connect(e, &QLineEdit::textChanged, this, [this] { EditChange(); });
+    ratefix::LimitToQuestionText(
+        e, [this](const QString& refused) { StatusBar1->showMessage(ratefix::RefusedNote(refused), NoteMilliseconds); });
+    connect(e, &QLineEdit::textChanged, this, [this, field] { EditChange(field); });
+    e->installEventFilter(this);
     *f.edit = e;
     *f.label = label(p, f.labelName, 24, f.y + 24, f.caption, true);
+    ++field;
   }
 
   Shape1 = new TRoundedShape(p);
   Shape1->setObjectName("Shape1");
   Shape1->setGeometry(280, 248, 217, 73);
   Shape1->setBrushColor(platform::clYellow);
-  Label6 = label(p, "Label6", 288, 256, std::string(texts::CountLabel) + "0", false);
-  Label8 = label(p, "Label8", 288, 280, std::string(texts::AuthorLabel) + "x", false);
-  Label7 = label(p, "Label7", 288, 304, std::string(texts::VersionLabel) + "0", false);
+  Label6 = label(p, "Label6", 288, 256, model_.CountLabel(), false);
+  Label8 = label(p, "Label8", 288, 280, model_.AuthorLabel(), false);
+  Label7 = label(p, "Label7", 288, 304, model_.VersionLabel(), false);
 
   // The music-question group: created hidden, nothing here shows it.
   CheckBox1 = new QCheckBox(p);
@@ -231,6 +310,9 @@ void Tformquizedit::buildEditingArea() {
   StatusBar1->setSizeGripEnabled(false);
   StatusBar1->setAutoFillBackground(true);
   StatusBar1->setGeometry(0, p->height() - StatusBarHeight, p->width(), StatusBarHeight);
+  StatusText = new QLabel(StatusBar1);
+  StatusText->setObjectName("StatusText");
+  StatusBar1->addWidget(StatusText, 1);
 }
 
 void Tformquizedit::setTextures(TImage* image2, TImage* image7) {
@@ -260,135 +342,178 @@ void Tformquizedit::keyPressEvent(QKeyEvent* e) {
   QDialog::keyPressEvent(e);
 }
 
+// Ctrl+Z undoes typing in a field while the field has typing to undo and the question is not
+// stored; otherwise it undoes the editor's last command.
+bool Tformquizedit::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(e)->matches(QKeySequence::Undo)) {
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    if (edit && !(model_.Changed() && edit->isUndoAvailable())) {
+      e->ignore();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, e);
+}
+
+void Tformquizedit::closeEvent(QCloseEvent* e) {
+  if (!MayClose()) {
+    e->ignore();
+    return;
+  }
+  QDialog::closeEvent(e);
+}
+
+bool Tformquizedit::MayClose() {
+  bool may = false;
+  try {
+    run([this, &may] { may = model_.MayClose(); });
+  } catch (const std::exception& ex) {
+    showError(ex);  // a failed save keeps the window, and with it the work
+  }
+  return may;
+}
+
 void Tformquizedit::ShowModalCentred() {
   platform::centreOnScreen(*this);
   exec();
 }
 
-void Tformquizedit::SetCaption() {
-  setWindowTitle(toQString(texts::CaptionStart + withoutFolder(fileName_) + texts::CaptionEnd));
+// --- Showing the state ---
+
+void Tformquizedit::run(const std::function<void()>& command) {
+  struct ShowAfterwards {
+    Tformquizedit* form;
+    ~ShowAfterwards() { form->ShowModel(); }
+  } show{this};
+  command();
 }
 
-void Tformquizedit::SetCountLabel() {
-  Label6->setText(toQString(texts::CountLabel + std::to_string(count_)));
-  Label6->adjustSize();
+void Tformquizedit::ShowModel() {
+  const TQuizEditor& m = model_;
+  showing_ = true;
+  SpinEdit1->setMaxValue(m.NavigatorLimit());
+  if (SpinEdit1->Value() != m.Current()) SpinEdit1->setValue(m.Current());
+  SpinEdit1->setEnabled(m.NavigatorEnabled());
+  for (int f = 0; f < 4; ++f) {
+    const QString text = toQString(TQuizEditor::FieldOf(m.Edits(), f));
+    if (edits()[f]->text() != text) edits()[f]->setText(text);
+  }
+  const std::pair<QAction*, bool> entries[] = {
+      {AktuelleFrageberschreiben1, m.CanOverwrite()},
+      {AlsneueFrageanhngen1, m.CanAppend()},
+      {Rckgngig1, m.CanUndo()},
+      {LeereFrageeinfgen1, m.CanInsert()},
+      {Fragelschen1, m.CanDelete()},
+      {Fragenachoben1, m.CanMoveUp()},
+      {Fragenachunten1, m.CanMoveDown()},
+      {VorherigeFrage1, m.CanGoBack()},
+      {NchsteFrage1, m.CanGoOn()},
+  };
+  for (auto [action, enabled] : entries) action->setEnabled(enabled);
+  const std::pair<QWidget*, QAction*> twins[] = {
+      {LMButton2, AktuelleFrageberschreiben1}, {LMButton1, AlsneueFrageanhngen1}, {Float6, LeereFrageeinfgen1},
+      {Float7, Fragelschen1}, {Float8, Fragenachoben1}, {Float9, Fragenachunten1},
+  };
+  for (auto [button, twin] : twins) button->setEnabled(twin->isEnabled());
+  setLabel(Label6, m.CountLabel());
+  setLabel(Label8, m.AuthorLabel());
+  setLabel(Label7, m.VersionLabel());
+  setWindowTitle(toQString(m.Caption()));
+
+  std::string standing = m.TableFull() ? texts::TableFullNote(TQuizEditor::Capacity) : "";
+  const std::string hint = ratefix::LengthHint(m.Edits());
+  if (!hint.empty()) standing += (standing.empty() ? "" : "  \x96  ") + hint;
+  StatusText->setText(toQString(standing));
+  if (const std::string note = model_.TakeNote(); !note.empty())
+    StatusBar1->showMessage(toQString(note), NoteMilliseconds);
+  showing_ = false;
 }
 
-void Tformquizedit::UpdateControls() {
-  SpinEdit1->setEnabled(count_ >= 2);
-  for (QAction* a : {AlsneueFrageanhngen1, AktuelleFrageberschreiben1}) a->setEnabled(changed_);
-  for (TLMButton* b : {LMButton1, LMButton2}) b->setEnabled(changed_);
-}
-
-void Tformquizedit::ShowCurrentQuestion() {
-  if (count_ < current_ || current_ <= 0) return;
-  if (SpinEdit1->Value() != current_) SpinEdit1->setValue(current_);
-  const ratefix::TQuizFrage& f = table_.Frage(current_);
-  Edit1->setText(toQString(f.Frage));
-  Edit2->setText(toQString(f.Richtig));
-  Edit3->setText(toQString(f.Falsch1));
-  Edit4->setText(toQString(f.Falsch2));
-}
-
-void Tformquizedit::EditChange() {
-  changed_ = true;
-  UpdateControls();
+void Tformquizedit::EditChange(int field) {
+  if (showing_) return;
+  model_.SetEdit(field, platform::fromQString(edits()[field]->text()));
+  ShowModel();
 }
 
 void Tformquizedit::SpinEdit1Change() {
-  const int v = SpinEdit1->Value();
-  if (v == current_ || v <= 0) {
-    SpinEdit1->setValue(current_);
-    return;
-  }
-  if (changed_ && platform::showMessage(texts::ChangedQuestionText, texts::ChangedQuestionCaption,
-                                        platform::MsgIcon::Question,
-                                        platform::MsgButtons::YesNo) != platform::MsgResult::Yes) {
-    SpinEdit1->setValue(current_);
-    return;
-  }
-  current_ = v;
-  ShowCurrentQuestion();
-  changed_ = false;
-  UpdateControls();
+  if (showing_) return;
+  run([this] { model_.Navigate(SpinEdit1->Value()); });
 }
 
-ratefix::TQuizFrage Tformquizedit::EditTexts() const {
-  return {platform::fromQString(Edit1->text()), platform::fromQString(Edit2->text()),
-          platform::fromQString(Edit3->text()), platform::fromQString(Edit4->text())};
+void Tformquizedit::showMatch(const std::optional<TQuizEditor::Match>& match) {
+  if (!match) return;
+  QLineEdit* e = edits()[match->field];
+  e->setFocus();
+  e->setSelection(int(match->start), int(match->length));
 }
+
+// --- Commands ---
 
 void Tformquizedit::AktuelleFrageberschreiben1Click() {
-  // A number typed beyond the set addresses no question of it: the edits stay as they are.
-  if (current_ < 1 || current_ > count_) return;
-  table_.Frage(current_) = EditTexts();
-  changed_ = false;
-  UpdateControls();
+  run([this] { model_.Overwrite(); });
 }
-
 void Tformquizedit::AlsneueFrageanhngen1Click() {
-  if (count_ >= ratefix::TQuestionTable::Capacity) return;  // the table is full; the edits stay
-  ++count_;
-  current_ = count_;
-  table_.Frage(count_) = EditTexts();
-  changed_ = false;
-  UpdateControls();
-  SetCountLabel();
-  SpinEdit1->setMaxValue(count_);
-  SpinEdit1->setValue(current_);
+  run([this] { model_.Append(); });
 }
-
+void Tformquizedit::LeereFrageeinfgen1Click() {
+  run([this] { model_.Insert(); });
+}
+void Tformquizedit::Fragelschen1Click() {
+  run([this] { model_.Delete(); });
+}
+void Tformquizedit::Fragenachoben1Click() {
+  run([this] { model_.MoveUp(); });
+}
+void Tformquizedit::Fragenachunten1Click() {
+  run([this] { model_.MoveDown(); });
+}
+void Tformquizedit::Rckgngig1Click() {
+  run([this] { model_.Undo(); });
+}
+void Tformquizedit::VorherigeFrage1Click() {
+  run([this] { model_.Previous(); });
+}
+void Tformquizedit::NchsteFrage1Click() {
+  run([this] { model_.Next(); });
+}
 void Tformquizedit::NeueQuizdatei1Click() {
-  count_ = 1;
-  table_.Frage(1) = {};
-  vonHersteller_ = false;
-  SpinEdit1->setValue(1);
-  // The count label and the navigator follow the new set at once.
-  SetCountLabel();
-  UpdateControls();
+  run([this] { model_.New(); });
 }
-
 void Tformquizedit::Quizfragenladen1Click() {
-  if (!FileDialogs.Open) return;
-  std::optional<std::string> chosen = FileDialogs.Open(platform::programFolder());
-  if (!chosen) return;
-  if (std::optional<ratefix::QuestionFileContent> file = ratefix::LoadQuestionFile(*chosen)) {
-    const int n = static_cast<int>(std::min(file->records.size(), size_t(ratefix::TQuestionTable::Capacity)));
-    for (int k = 1; k <= n; ++k) table_.Frage(k) = file->records[k - 1];
-    count_ = n;
-    version_ = file->Version;
-    autor_ = file->Autor;
-    vonHersteller_ = file->VonHersteller;
-  }
-  current_ = 1;
-  SpinEdit1->setMaxValue(count_);
-  SetCountLabel();
-  Label7->setText(toQString(texts::VersionLabel + version_));
-  Label7->adjustSize();
-  Label8->setText(toQString(texts::AuthorLabel + autor_));
-  Label8->adjustSize();
-  ShowCurrentQuestion();
-  changed_ = false;
-  UpdateControls();
-  fileName_ = *chosen;
-  SetCaption();
+  run([this] { model_.Load(); });
+}
+void Tformquizedit::Quizfragenspeichern1Click() {
+  run([this] { model_.Save(); });
+}
+void Tformquizedit::Speichernunter1Click() {
+  run([this] { model_.SaveAs(); });
+}
+void Tformquizedit::Textimportieren1Click() {
+  run([this] { model_.Import(); });
+}
+void Tformquizedit::AlsTextexportieren1Click() {
+  run([this] { model_.Export(); });
 }
 
-void Tformquizedit::Quizfragenspeichern1Click() {
-  if (!FileDialogs.Save) return;
-  std::optional<std::string> chosen = FileDialogs.Save();
-  if (!chosen) return;
-  ratefix::SaveQuestionFile(*chosen, table_.First(count_), autor_, vonHersteller_);
-  fileName_ = *chosen;
-  SetCaption();
+void Tformquizedit::Suchen1Click() {
+  if (!AskSearchText) return;
+  std::optional<std::string> text = AskSearchText(model_.SearchText());
+  if (!text) return;
+  std::optional<TQuizEditor::Match> match;
+  run([&] { match = model_.Find(*text); });
+  showMatch(match);
+}
+
+void Tformquizedit::Weitersuchen1Click() {
+  if (!model_.CanFindNext()) return Suchen1Click();
+  std::optional<TQuizEditor::Match> match;
+  run([&] { match = model_.FindNext(); });
+  showMatch(match);
 }
 
 void Tformquizedit::DateiEigenschaften1Click() {
-  std::optional<std::string> author = propertiesDialog()->EditAuthor(autor_);
-  if (!author) return;
-  autor_ = *author;
-  Label8->setText(toQString(texts::AuthorLabel + autor_));
-  Label8->adjustSize();
+  std::optional<std::string> author = propertiesDialog()->EditAuthor(model_.Autor());
+  if (author) run([&] { model_.SetAuthor(*author); });
 }
 
 void Tformquizedit::Hilfethemen1Click() {
@@ -398,11 +523,12 @@ void Tformquizedit::Hilfethemen1Click() {
 void Tformquizedit::ZurckzumSpiel1Click() { close(); }
 
 void Tformquizedit::LMButton3Click() {
-  if (!ShowMelodyEditor || current_ < 1 || current_ > count_) return;
+  const int current = model_.Current();
+  if (!ShowMelodyEditor || !model_.InSet(current)) return;
   ShowMelodyEditor();
-  table_.SetMelodyBlock(current_, ratefix::CurrentMelody());
+  model_.SetMelody(current, ratefix::CurrentMelody());
 }
 
 void Tformquizedit::LMButton4Click() {
-  if (current_ != 0) ratefix::PlayQuestionMelody(current_);
+  if (model_.Current() != 0) ratefix::PlayQuestionMelody(model_.Current());
 }

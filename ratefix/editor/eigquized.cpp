@@ -1,10 +1,12 @@
 #include "ratefix/editor/eigquized.h"
 
+#include <QToolTip>
+
 #include "components/dialog_look.h"
 #include "platform/qt/colours.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/window_placement.h"
-#include "ratefix/editor/single_line.h"
+#include "ratefix/editor/field_input.h"
 
 namespace {
 constexpr int StripWidth = 22;
@@ -21,7 +23,9 @@ Tquizediteigen::Tquizediteigen(QWidget* parent) : QDialog(parent) {
   Edit1 = new QLineEdit(Texturpanel1);
   Edit1->setObjectName("Edit1");
   Edit1->setGeometry(16, 64, 161, 21);
-  ratefix::KeepSingleLine(Edit1);
+  ratefix::LimitToQuestionText(Edit1, [this](const QString& refused) {
+    QToolTip::showText(Edit1->mapToGlobal(QPoint(0, Edit1->height())), ratefix::RefusedNote(refused), Edit1);
+  });
 
   Label1 = new QLabel(platform::toQString("Autor dieser Quizdatei"), Texturpanel1);
   Label1->setObjectName("Label1");

@@ -12,6 +12,13 @@
 
 namespace ratefix {
 
+// One entry as it moves between places (and into the undo history): the melody block is
+// shared, never changed once made.
+struct TQuestionEntry {
+  TQuizFrage frage;
+  std::shared_ptr<const TMelody> melody;
+};
+
 class TQuestionTable : public TQuestionMelodies {
  public:
   static constexpr int Capacity = static_cast<int>(kEditorCapacity);
@@ -23,6 +30,14 @@ class TQuestionTable : public TQuestionMelodies {
   // Entry 1..Capacity; anything else raises std::out_of_range, so nothing is written past the table.
   TQuizFrage& Frage(int entry);
   const TQuizFrage& Frage(int entry) const;
+  TQuestionEntry Entry(int entry) const;
+  void Put(int entry, TQuestionEntry e);
+
+  // Entries from `entry` on move one place up to make room; the table's last entry drops out.
+  void Insert(int entry, TQuestionEntry e);
+  // Later entries move one place down; the table's last entry becomes empty.
+  void Remove(int entry);
+  void Swap(int a, int b);
 
   // Records of entries 1..n (n held to 0..Capacity), contiguous as the file writer takes them.
   std::span<const TQuizFrage> First(int n) const;
@@ -34,7 +49,9 @@ class TQuestionTable : public TQuestionMelodies {
 
  private:
   std::vector<TQuizFrage> fragen_;
-  std::vector<std::unique_ptr<TMelody>> melodies_;
+  std::vector<std::shared_ptr<const TMelody>> melodies_;
+
+  void check(int entry) const;
 };
 
 }  // namespace ratefix

@@ -1,21 +1,14 @@
 #pragma once
-// Where the quiz editor asks for the file to load or to save. Paths are Windows-1252 texts;
-// nullopt when the user cancels. Tests put their own answers here.
+// The system's file dialogs behind the quiz editor's choices.
 #include <QWidget>
-#include <functional>
-#include <optional>
-#include <string>
+
+#include "ratefix/editor/quiz_file_choice.h"
 
 namespace ratefix {
 
-struct TQuizFileDialogs {
-  std::function<std::optional<std::string>(const std::string& initialFolder)> Open;
-  std::function<std::optional<std::string>()> Save;
-};
-
-// The open and save dialogs for question files ("Quizdateien *.lmq", extension "lmq"). The
-// save dialog asks before replacing a file, takes only existing folders and refuses a file
-// that may not be written.
+// The open and save dialogs for question files ("Quizdateien *.lmq", extension "lmq") and for
+// their text form ("Textdateien *.txt"). The save dialogs ask before replacing a file, take
+// only existing folders and refuse a file that may not be written.
 TQuizFileDialogs QtQuizFileDialogs(QWidget* parent);
 
 }  // namespace ratefix

@@ -71,7 +71,47 @@ void back(QPainter& p) {
   p.drawPolygon(QPolygon{{7, 8}, {14, 1}, {14, 5}, {24, 5}, {24, 11}, {14, 11}, {14, 15}});
 }
 
+// A small page with a green plus: an empty question goes in here.
+void insertQuestion(QPainter& p) {
+  p.setPen(Qt::black);
+  p.setBrush(QColor(250, 250, 240));
+  p.drawRect(0, 2, 8, 9);
+  p.setPen(QPen(QColor(0, 140, 0), 2));
+  p.drawLine(10, 1, 10, 7);
+  p.drawLine(7, 4, 13, 4);
+}
+
+void deleteQuestion(QPainter& p) {
+  p.setPen(Qt::black);
+  p.setBrush(QColor(250, 250, 240));
+  p.drawRect(0, 2, 8, 9);
+  p.setPen(QPen(QColor(200, 0, 0), 2));
+  p.drawLine(7, 1, 12, 6);
+  p.drawLine(12, 1, 7, 6);
+}
+
+void arrow(QPainter& p, bool up) {
+  p.setPen(QColor(0, 60, 140));
+  p.setBrush(QColor(60, 120, 220));
+  const int tip = up ? 0 : 11, base = up ? 6 : 5, tail = up ? 11 : 0;
+  p.drawPolygon(QPolygon{{7, tip}, {13, base}, {9, base}, {9, tail}, {5, tail}, {5, base}, {1, base}});
+}
+
 }  // namespace
+
+QImage EditorQuestionPicture(QuestionPicture which) {
+  QImage picture(14, 12, QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  QPainter p(&picture);
+  switch (which) {
+    case QuestionPicture::Insert: insertQuestion(p); break;
+    case QuestionPicture::Delete: deleteQuestion(p); break;
+    case QuestionPicture::MoveUp: arrow(p, true); break;
+    case QuestionPicture::MoveDown: arrow(p, false); break;
+  }
+  p.end();
+  return picture;
+}
 
 QImage EditorToolbarPicture(EditorPicture which) {
   QImage picture(W, H, QImage::Format_RGB32);

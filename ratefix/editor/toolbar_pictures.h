@@ -8,4 +8,9 @@ enum class EditorPicture { NewFile, Load, Save, Help, Back };
 
 QImage EditorToolbarPicture(EditorPicture which);  // 32 x 16
 
+// The small buttons beside the question number.
+enum class QuestionPicture { Insert, Delete, MoveUp, MoveDown };
+
+QImage EditorQuestionPicture(QuestionPicture which);  // 14 x 12
+
 }  // namespace ratefix

@@ -25,7 +25,41 @@ constexpr int kMarkRight = 9;
 constexpr int kFrameWidth = 1;
 const QRect kNeuesSpielPlace(149, 128, 150, 30);
 
+QRect questionBox() { return QRect(QPoint(10, 10), QPoint(kPanelWidth - 10 - 1, kPanelHeight - 10 - 1)); }
+QRect answerBox(int top) { return QRect(QPoint(10, top), QPoint(kPanelWidth - 10 - 1, top + kPanelHeight - 20 - 1)); }
+
 }  // namespace
+
+QuestionLayout LayOutQuestion(platform::Canvas& c, const std::string& frage, const AnswerTexts& antworten) {
+  c.font = kAnswerFont;
+  QuestionLayout l;
+  QRect box = questionBox();
+  l.questionBoxHeight = box.height();
+  l.lineHeight = c.textHeight("E");
+  l.questionHeight = c.drawText(box, frage, kWrappedText | platform::TextCalcRect);
+  int t = l.questionHeight + 15;
+  for (size_t s = 0; s < l.bands.size(); ++s) {
+    QRect r = answerBox(t);
+    const int ha = c.drawText(r, antworten[s], kWrappedText | platform::TextCalcRect);
+    l.bands[s] = {t, t + ha};
+    t += ha;
+  }
+  for (const std::string* text : {&frage, &antworten[0], &antworten[1], &antworten[2]}) {
+    for (size_t start = 0; start < text->size() && l.tooWideWord.empty();) {
+      size_t end = std::min(text->find(' ', start), text->size());
+      std::string word = text->substr(start, end - start);
+      if (c.textWidth(word) > box.width()) l.tooWideWord = word;
+      start = end + 1;
+    }
+  }
+  return l;
+}
+
+QuestionLayout MeasureQuestion(const std::string& frage, const AnswerTexts& antworten) {
+  QImage scratch(1, 1, QImage::Format_RGB32);
+  platform::Canvas c(scratch);
+  return LayOutQuestion(c, frage, antworten);
+}
 
 TQuestionPanel::TQuestionPanel(QWidget* parent) : QWidget(parent) {
   setObjectName("display");
@@ -49,18 +83,18 @@ void TQuestionPanel::forgetAnswers() {
 void TQuestionPanel::ShowQuestion(int number, const std::string& frage, const AnswerTexts& antworten) {
   forgetAnswers();
   NeuesSpielButton->hide();
-  const int w = kPanelWidth, h = kPanelHeight;
-  picture_ = platform::Canvas::makePicture(w, h, platform::clAqua);
+  const int w = kPanelWidth;
+  picture_ = platform::Canvas::makePicture(w, kPanelHeight, platform::clAqua);
   platform::Canvas& c = canvas_;
-  c.font = kAnswerFont;
   c.backgroundMode = platform::BackgroundMode::Transparent;
+  const QuestionLayout layout = LayOutQuestion(c, frage, antworten);
 
-  QRect box(QPoint(10, 10), QPoint(w - 10 - 1, h - 10 - 1));
-  const int hq = c.drawText(box, frage, kWrappedText | platform::TextCalcRect);
+  const int hq = layout.questionHeight;
   const QColor yellow(255, 255, 0);
   c.pen = {yellow, 1};
   c.brush = {yellow, platform::BrushStyle::Solid};
   c.rectangle(0, 0, w, hq + 10);
+  QRect box = questionBox();
   c.drawText(box, frage, kWrappedText);
 
   c.pen = {Qt::black, 1};
@@ -69,14 +103,11 @@ void TQuestionPanel::ShowQuestion(int number, const std::string& frage, const An
     c.lineTo(w, y);
   }
 
-  int t = hq + 15;
   for (size_t s = 0; s < bands_.size(); ++s) {
-    QRect r(QPoint(10, t), QPoint(w - 10 - 1, t + h - 20 - 1));
-    const int ha = c.drawText(r, antworten[s], kWrappedText | platform::TextCalcRect);
+    QRect r = answerBox(layout.bands[s].top);
     c.drawText(r, antworten[s], kWrappedText);
-    bands_[s] = {t, t + ha};
-    t += ha;
   }
+  bands_ = layout.bands;
 
   c.font = platform::Font::points("Times New Roman", 8, Qt::black);
   const std::string digits = std::to_string(number);

@@ -25,6 +25,23 @@ struct AnswerBand {
   bool contains(int y) const { return y >= top && y < bottom; }
 };
 
+// Where the panel puts a question: the wrapped question's height and the answers' bands, in
+// the order given. ShowQuestion draws along it; the quiz editor measures questions with it.
+struct QuestionLayout {
+  int questionHeight = 0;
+  int questionBoxHeight = 0;  // the question is cut below this
+  int lineHeight = 0;
+  std::array<AnswerBand, 3> bands{};
+  std::string tooWideWord;  // the first word wider than a line, which the panel cuts off
+
+  bool QuestionCut() const { return questionHeight > questionBoxHeight; }
+  bool AnswersCut() const { return bands[2].bottom > kPanelHeight; }
+};
+// Sets the canvas's font to the question font.
+QuestionLayout LayOutQuestion(platform::Canvas& c, const std::string& frage, const AnswerTexts& antworten);
+// The same on a canvas of its own.
+QuestionLayout MeasureQuestion(const std::string& frage, const AnswerTexts& antworten);
+
 class TQuestionPanel : public QWidget {
   Q_OBJECT
 

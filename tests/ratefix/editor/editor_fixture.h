@@ -17,7 +17,11 @@
 #include "ratefix/questions/coding.h"
 #include "ratefix/questions/question_file.h"
 #include "tests/platform/qt/qt_test_app.h"
+#include "tests/ratefix/editor/question_files.h"
 #include "tests/ratefix/questions/temp_folder.h"
+
+// Readable failure messages for Qt texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 // The application object must exist before the recorder takes over the message boxes.
 struct TestAppFirst {
@@ -42,29 +46,19 @@ class EditorTest : public ::testing::Test, private TestAppFirst {
   // A question file in the temporary folder with `n` questions "Frage k", "Richtig k", ...
   std::string writeFile(const std::string& name, int n, const std::string& author = "Autorin",
                         bool maker = false) {
-    std::vector<ratefix::TQuizFrage> records;
-    for (int k = 1; k <= n; ++k) {
-      std::string s = std::to_string(k);
-      records.push_back({"Frage " + s, "Richtig " + s, "Falsch1 " + s, "Falsch2 " + s});
-    }
-    std::string path = folder.file(name);
-    ratefix::SaveQuestionFile(path, records, author, maker);
-    return path;
+    return writeQuestionFile(folder, name, n, author, maker);
   }
 
   void load(const std::string& path) {
     openAnswer = path;
     editor->Quizfragenladen1Click();
   }
+  // "Speichern unter": through the save dialog, whatever name the set has.
   void saveTo(const std::string& path) {
     saveAnswer = path;
-    editor->Quizfragenspeichern1Click();
+    editor->Speichernunter1Click();
   }
-  ratefix::QuestionFileContent reread(const std::string& path) {
-    auto content = ratefix::LoadQuestionFile(path);
-    EXPECT_TRUE(content.has_value());
-    return content.value_or(ratefix::QuestionFileContent{});
-  }
+  ratefix::QuestionFileContent reread(const std::string& path) { return rereadQuestionFile(path); }
 
   static void type(QLineEdit* edit, const char* text) { QTest::keyClicks(edit, QString::fromUtf8(text)); }
   // What the user types into the navigator, replacing its text.

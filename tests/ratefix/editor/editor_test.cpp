@@ -130,16 +130,20 @@ TEST_F(EditorTest, AppendingToOneQuestionEnablesTheNavigatorWithArrowsFromOneToT
   EXPECT_TRUE(boxes.shown.empty());
 }
 
-TEST_F(EditorTest, AFullTableRefusesToAppendAndKeepsTheEdits) {
+TEST_F(EditorTest, AFullTableDisablesAppendingAndSaysSo) {
   load(writeFile("voll.lmq", 2000));
   ASSERT_EQ(editor->Count(), 2000);
   type(editor->Edit1, "zu viel");
+  EXPECT_FALSE(editor->LMButton1->isEnabled());
+  EXPECT_FALSE(editor->AlsneueFrageanhngen1->isEnabled());
+  EXPECT_FALSE(editor->LeereFrageeinfgen1->isEnabled());
+  EXPECT_TRUE(editor->LMButton2->isEnabled());
+  EXPECT_TRUE(editor->StatusText->text().startsWith(q("Die Quizdatei ist voll"))) << editor->StatusText->text().toStdString();
   editor->LMButton1->Click();
   EXPECT_EQ(editor->Count(), 2000);
   EXPECT_EQ(editor->Current(), 1);
   EXPECT_TRUE(editor->Changed());
   EXPECT_EQ(editTexts()[0], "Frage 1zu viel");
-  EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(EditorTest, AFileOfMoreThanTwoThousandQuestionsFillsTheTableOnly) {
@@ -195,32 +199,38 @@ TEST_F(EditorTest, TypedZeroPutsTheNavigatorBack) {
 
 // --- New file ---
 
-TEST_F(EditorTest, NewFileFromAnotherQuestionShowsTheEmptyFirstAfterAsking) {
+// Navigator, fields, count label and buttons agree after the new set is made.
+TEST_F(EditorTest, NewFileAfterEditingQuestionTwoShowsTheEmptyFirstEverywhere) {
   load(writeFile("drei.lmq", 3, "Lumo", true));
   navigate(2);
   type(editor->Edit1, "x");
-  boxes.answers = {MsgResult::Yes};
+  boxes.answers = {MsgResult::No};
   editor->Float1->Click();
-  EXPECT_EQ(boxes.shown.size(), 1u);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, w("Die Änderungen an \"drei.lmq\" speichern?"));
   EXPECT_EQ(editor->Count(), 1);
   EXPECT_EQ(editor->Current(), 1);
+  EXPECT_EQ(editor->SpinEdit1->Value(), 1);
   EXPECT_EQ(editTexts(), (std::vector<std::string>{"", "", "", ""}));
+  EXPECT_FALSE(editor->Changed());
+  EXPECT_TRUE(storeCommandsDisabled());
   EXPECT_FALSE(editor->VonHersteller());
   EXPECT_FALSE(editor->SpinEdit1->isEnabled());
   EXPECT_EQ(editor->Label6->text(), q("Anzahl der Fragen: 1"));
-  // What belongs to the file stays until the next load.
+  EXPECT_EQ(editor->Label7->text(), q("Version: "));
+  // The new set has no file yet, so saving it cannot replace the old one; the author stays.
   EXPECT_EQ(editor->Autor(), "Lumo");
-  EXPECT_EQ(editor->windowTitle(), q("Ratefix - Editor für Fragen    [drei.lmq]"));
-  EXPECT_EQ(editor->Table().Frage(3).Frage, "Frage 3");  // beyond the count, untouched
+  EXPECT_EQ(editor->windowTitle(), q("Ratefix - Editor für Fragen    []"));
+  EXPECT_EQ(editor->FileName(), "");
 }
 
-TEST_F(EditorTest, NewFileOnTheFirstQuestionKeepsTheFieldTexts) {
+TEST_F(EditorTest, NewFileOnTheFirstQuestionEmptiesTheFieldsToo) {
   load(writeFile("drei.lmq", 3));
   editor->NeueQuizdatei1->trigger();
   EXPECT_EQ(editor->Count(), 1);
   EXPECT_EQ(editor->Table().Frage(1), TQuizFrage{});
-  EXPECT_EQ(editTexts()[0], "Frage 1");
-  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_EQ(editTexts()[0], "");
+  EXPECT_TRUE(boxes.shown.empty()) << "nothing unsaved, nothing to ask";
 }
 
 // --- Loading ---
@@ -244,35 +254,39 @@ TEST_F(EditorTest, LoadingShowsTheFirstQuestionAndTheFileProperties) {
   EXPECT_EQ(editor->FileName(), path);
 }
 
-TEST_F(EditorTest, LoadingFromAnotherQuestionGoesBackToTheFirstWithoutAsking) {
+TEST_F(EditorTest, LoadingFromAnotherQuestionGoesBackToTheFirst) {
   load(writeFile("drei.lmq", 3));
   navigate(3);
   type(editor->Edit1, "x");
+  boxes.answers = {MsgResult::No};
   load(writeFile("zwei.lmq", 2));
-  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_EQ(boxes.shown.size(), 1u) << "the typed question is asked about";
   EXPECT_EQ(editor->Current(), 1);
   EXPECT_EQ(editor->SpinEdit1->Value(), 1);
   EXPECT_EQ(editTexts()[0], "Frage 1");
   EXPECT_FALSE(editor->Changed());
 }
 
-TEST_F(EditorTest, AForeignFileLeavesTheSetButTakesItsName) {
+TEST_F(EditorTest, AForeignFileSaysWhyAndLeavesSetNameAndShownQuestion) {
   load(writeFile("drei.lmq", 3, "Alt"));
   navigate(2);
   std::string foreign = folder.file("fremd.lmq");
   platform::writeFileAtomically(foreign, "irgendein Text\r\nzweite Zeile\r\ndritte\r\n");
   load(foreign);
-  EXPECT_TRUE(boxes.shown.empty());
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].caption, "Fehler beim Laden!");
   EXPECT_EQ(editor->Count(), 3);
-  EXPECT_EQ(editor->Current(), 1);
-  EXPECT_EQ(editTexts()[0], "Frage 1");
+  EXPECT_EQ(editor->Current(), 2);
+  EXPECT_EQ(editor->SpinEdit1->Value(), 2);
+  EXPECT_EQ(editTexts()[0], "Frage 2");
   EXPECT_EQ(editor->Autor(), "Alt");
-  EXPECT_EQ(editor->windowTitle(), q("Ratefix - Editor für Fragen    [fremd.lmq]"));
+  EXPECT_EQ(editor->windowTitle(), q("Ratefix - Editor für Fragen    [drei.lmq]"));
 }
 
-TEST_F(EditorTest, AnEmptyFileLoadsWithCountZeroAndKeepsTheFields) {
+TEST_F(EditorTest, AnEmptyFileLoadsWithCountZeroAndEmptyFields) {
   load(writeFile("leer.lmq", 0));
   EXPECT_EQ(editor->Count(), 0);
+  EXPECT_EQ(editTexts(), (std::vector<std::string>{"", "", "", ""}));
   EXPECT_EQ(editor->Label6->text(), q("Anzahl der Fragen: 0"));
   EXPECT_FALSE(editor->SpinEdit1->isEnabled());
   type(editor->Edit1, "Neu");
@@ -346,7 +360,7 @@ TEST_F(EditorTest, SavingLeavesAQuestionBeingEditedOutAndItsFlagAlone) {
 TEST_F(EditorTest, AFailedSaveRaisesAndKeepsTheFileName) {
   load(writeFile("drei.lmq", 3));
   saveAnswer = folder.file("gibtsnicht/neu.lmq");
-  EXPECT_THROW(editor->Quizfragenspeichern1Click(), platform::AppError);
+  EXPECT_THROW(editor->Speichernunter1Click(), platform::AppError);
   EXPECT_EQ(editor->FileName(), folder.file("drei.lmq"));
   EXPECT_EQ(editor->windowTitle(), q("Ratefix - Editor für Fragen    [drei.lmq]"));
 }
@@ -387,14 +401,29 @@ void closeOrFail(QWidget* window, const std::function<void()>& act) {
   }
 }
 
-TEST_F(EditorTest, BackEndsTheModalCallWithoutAsking) {
+TEST_F(EditorTest, BackAsksAboutUnsavedWorkAndCancelKeepsTheEditorOpen) {
   type(editor->Edit1, "ungespeichert");
-  QTimer::singleShot(0, editor.get(), [this] { closeOrFail(editor.get(), [this] { editor->Float5->Click(); }); });
+  QTimer::singleShot(0, editor.get(), [this] {
+    boxes.answers = {MsgResult::Cancel};
+    editor->Float5->Click();
+    EXPECT_TRUE(editor->isVisible()) << "Abbrechen closed the editor";
+    boxes.answers = {MsgResult::No};
+    closeOrFail(editor.get(), [this] { editor->Float5->Click(); });
+  });
   editor->ShowModalCentred();
-  EXPECT_FALSE(editor->isVisible());
-  EXPECT_TRUE(boxes.shown.empty());
-  // The state survives for the next opening.
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(boxes.shown[0].text, w("Die Änderungen an der neuen Quizdatei speichern?"));
+  EXPECT_EQ(boxes.shown[0].buttons, platform::MsgButtons::YesNoCancel);
+  // The work stays for the next opening, and ending the game asks again.
   EXPECT_EQ(editTexts()[0], "ungespeichert");
+  boxes.answers = {MsgResult::Cancel};
+  EXPECT_FALSE(editor->MayClose());
+  boxes.answers = {MsgResult::No};
+  EXPECT_TRUE(editor->MayClose());
+}
+
+TEST_F(EditorTest, BackWithNothingUnsavedClosesWithoutAskingAndEscDoesNot) {
+  load(writeFile("drei.lmq", 3));
   QTimer::singleShot(0, editor.get(), [this] {
     QTest::keyClick(editor->Edit1, Qt::Key_Escape);
     EXPECT_TRUE(editor->isVisible()) << "Esc closed the editor";
@@ -402,6 +431,29 @@ TEST_F(EditorTest, BackEndsTheModalCallWithoutAsking) {
   });
   editor->ShowModalCentred();
   EXPECT_FALSE(editor->isVisible());
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+// Ja with a name saves under it; a failed save keeps the window and says why.
+TEST_F(EditorTest, ClosingWithYesSavesAndAFailedSaveKeepsTheWindow) {
+  const std::string path = writeFile("drei.lmq", 3);
+  load(path);
+  type(editor->Edit1, "!");
+  boxes.answers = {MsgResult::Yes};
+  EXPECT_TRUE(editor->MayClose());
+  EXPECT_EQ(reread(path).records[0].Frage, "Frage 1!");
+  EXPECT_EQ(editor->Label6->text(), q("Anzahl der Fragen: 3"));
+
+  editor->NeueQuizdatei1Click();
+  type(editor->Edit1, "neu");
+  boxes.shown.clear();
+  boxes.answers = {MsgResult::Yes};
+  saveAnswer = folder.file("gibtsnicht/neu.lmq");
+  EXPECT_FALSE(editor->MayClose());
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(boxes.shown[1].icon, platform::MsgIcon::Error);
+  EXPECT_NE(boxes.shown[1].text.find("gibtsnicht"), std::string::npos) << boxes.shown[1].text;
+  EXPECT_EQ(editTexts()[0], "neu");
 }
 
 // --- The question table ---

@@ -2,6 +2,7 @@
 #include <QFileDialog>
 #include <QTimer>
 
+#include "ratefix/editor/quiz_file_dialogs.h"
 #include "tests/ratefix/editor/editor_fixture.h"
 
 namespace {

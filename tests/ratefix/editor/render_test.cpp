@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <cstdlib>
 
+#include "ratefix/editor/quiz_file_dialogs.h"
 #include "tests/ratefix/editor/editor_fixture.h"
 
 namespace {
