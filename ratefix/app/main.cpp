@@ -37,6 +37,9 @@ class EditorWindows {
     return *quizEditor_;
   }
 
+  // Before the game ends: the quiz editor's unsaved work (false: stay).
+  bool quizEditorMayClose() { return !quizEditor_ || quizEditor_->MayClose(); }
+
   Tformmusik& melodyEditor() {
     if (!melodyEditor_) melodyEditor_ = new Tformmusik(main_.Image2, &main_);
     return *melodyEditor_;
@@ -58,7 +61,8 @@ int runGame(int argc, char** argv, int scale, bool& restart) {
     auto form_main = std::make_unique<Tform_main>();
     Tform_main* main = form_main.get();
     EditorWindows editors(*main);
-    main->setQuizEditor([&editors] { editors.quizEditor().ShowModalCentred(); });
+    main->setQuizEditor([&editors] { editors.quizEditor().ShowModalCentred(); },
+                        [&editors] { return editors.quizEditorMayClose(); });
     main->setDisplayScale(scale);
     main->setRestartAllowed(true);
     platform::centreOnScreen(*main);

@@ -247,8 +247,9 @@ Twelchedateien& Tform_main::welchedateien() {
   return *dateien_;
 }
 
-void Tform_main::setQuizEditor(std::function<void()> openEditor) {
+void Tform_main::setQuizEditor(std::function<void()> openEditor, std::function<bool()> editorMayClose) {
   openEditor_ = std::move(openEditor);
+  editorMayClose_ = std::move(editorMayClose);
   QuizEditor1->setEnabled(bool(openEditor_));
   Float2->setEnabled(bool(openEditor_));
 }
@@ -379,6 +380,10 @@ void Tform_main::closeEvent(QCloseEvent* e) {
       platform::showMessage("Es l\xE4uft noch ein Spiel!\rWollen Sie Ratefix wirklich beenden?",
                             "Sicherheitsabfrage", platform::MsgIcon::Question,
                             platform::MsgButtons::YesNo) != platform::MsgResult::Yes) {
+    e->ignore();
+    return;
+  }
+  if (editorMayClose_ && !editorMayClose_()) {
     e->ignore();
     return;
   }

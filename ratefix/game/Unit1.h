@@ -39,7 +39,8 @@ class Tform_main : public QMainWindow, public GameView {
   Tformabout& formabout();
   Twelchedateien& welchedateien();
   // Opens the quiz editor modally; without it the editor's menu entry and button are disabled.
-  void setQuizEditor(std::function<void()> openEditor);
+  // `editorMayClose` asks about the editor's unsaved work before the game ends (false: stay).
+  void setQuizEditor(std::function<void()> openEditor, std::function<bool()> editorMayClose = {});
 
   // The scale "Große Darstellung" has saved for the next start: 1 or 2.
   static int StoredDisplayScale();
@@ -118,6 +119,7 @@ class Tform_main : public QMainWindow, public GameView {
   Tformabout* about_ = nullptr;
   Twelchedateien* dateien_ = nullptr;
   std::function<void()> openEditor_;
+  std::function<bool()> editorMayClose_;
   SoundWaiter previousWaiter_;
   int displayScale_ = 1;
   bool restartAllowed_ = false;

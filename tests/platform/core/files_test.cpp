@@ -69,6 +69,21 @@ TEST(Files, ASaveKeepsRightsAndOwnerOfTheFile) {
   EXPECT_EQ(readFile(p), "new");
 }
 
+TEST(Files, MayWriteTellsWhetherThisUserMayWriteThere) {
+  TempDir t;
+  std::string p = t.path("q.lmq");
+  EXPECT_FALSE(mayWrite(p)) << "nothing there yet";
+  writeFileAtomically(p, "x");
+  EXPECT_TRUE(mayWrite(p));
+  EXPECT_TRUE(mayWrite(t.path("")));
+  if (::geteuid() != 0) {  // root may write read-only files anyway
+    ::chmod(t.dir.c_str(), 0500);
+    ::chmod(fs::path(t.dir / "q.lmq").c_str(), 0400);
+    EXPECT_FALSE(mayWrite(p));
+    ::chmod(t.dir.c_str(), 0700);
+  }
+}
+
 TEST(Files, ReadingAMissingFileNamesIt) {
   try {
     readFile("/nonexistent/datei");

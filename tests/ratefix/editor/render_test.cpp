@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QMenu>
 #include <QPainter>
 #include <QTimer>
 #include <cstdlib>
@@ -49,6 +50,34 @@ TEST_F(RenderTest, EditorWithALoadedFile) {
   save(editor.get(), "editor-loaded");
   type(editor->Edit1, " neu");
   save(editor.get(), "editor-changed");
+  editor->hide();
+}
+
+TEST_F(RenderTest, EditorWithNotesInTheStatusBar) {
+  load(writeFile("Allgemeinwissen.lmq", 12, w("Jürgen Müller"), true));
+  editor->show();
+  QTest::qWait(20);
+  std::string longQuestion;
+  for (int k = 0; k < 60; ++k) longQuestion += "Wort ";
+  editor->Edit1->setText(platform::toQString(longQuestion));
+  save(editor.get(), "editor-length-hint");
+  editor->Edit2->insert(q("Łódź"));
+  save(editor.get(), "editor-refused");
+  editor->hide();
+}
+
+TEST_F(RenderTest, EditorMenus) {
+  load(writeFile("Allgemeinwissen.lmq", 12, w("Jürgen Müller"), true));
+  editor->show();
+  QTest::qWait(20);
+  int n = 0;
+  for (QAction* menu : editor->MainMenu1->actions()) {
+    QMenu* m = menu->menu();
+    m->popup(editor->mapToGlobal(QPoint(0, editor->MainMenu1->height())));
+    QTest::qWait(20);
+    save(m, ("editor-menu-" + std::to_string(++n)).c_str());
+    m->hide();
+  }
   editor->hide();
 }
 

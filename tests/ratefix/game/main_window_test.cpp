@@ -296,6 +296,18 @@ TEST_F(MainWindow, ClosingWithoutARunningGameDoesNotAsk) {
   EXPECT_TRUE(boxes.shown.empty());
 }
 
+TEST_F(MainWindow, ClosingLetsTheQuizEditorAskAboutItsUnsavedWork) {
+  Tform_main w;
+  bool editorLetsGo = false;
+  w.setQuizEditor([] {}, [&] { return editorLetsGo; });
+  w.show();
+  EXPECT_FALSE(w.close());
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(ReadSetting("firstgame"), "");  // nothing stored while the window stays
+  editorLetsGo = true;
+  EXPECT_TRUE(w.close());
+}
+
 TEST_F(MainWindow, ARefusedSettingsWriteIsReportedAndTheWindowStillCloses) {
   // The hive folder is a file: every write fails.
   Tform_main w;
