@@ -53,6 +53,15 @@ void setLabel(QLabel* l, const std::string& caption) {
   l->adjustSize();
 }
 
+TFloat* flatButton(TTexturpanel* panel, const char* name, const QImage& picture, QPoint place) {
+  auto* f = new TFloat(panel);
+  f->setObjectName(name);
+  f->setTexturpanel(panel);
+  f->setBitmap(picture);
+  f->move(place);
+  return f;
+}
+
 TLMButton* button(QWidget* parent, const char* name, QRect place, const std::string& caption) {
   TLMButton* b = MakeDialogButton(parent, caption, platform::clRed, place);
   b->setObjectName(name);
@@ -190,12 +199,8 @@ void Tformquizedit::buildToolbar() {
       {&Float5, "Float5", 480, "Zur\xFC" "ck", ratefix::EditorPicture::Back, &Tformquizedit::ZurckzumSpiel1Click},
   };
   for (const Tool& t : tools) {
-    auto* f = new TFloat(Texturpanel1);
-    f->setObjectName(t.name);
-    f->setTexturpanel(Texturpanel1);
-    f->setBitmap(ratefix::EditorToolbarPicture(t.picture));
+    TFloat* f = flatButton(Texturpanel1, t.name, ratefix::EditorToolbarPicture(t.picture), {t.x, 1});
     f->setCaption1(t.caption);
-    f->move(t.x, 1);
     auto command = t.command;
     f->OnClick = [this, command](QObject*) { (this->*command)(); };
     *t.control = f;
@@ -219,11 +224,7 @@ void Tformquizedit::buildQuestionButtons() {
       {&Float9, "Float9", {150, 25}, ratefix::QuestionPicture::MoveDown, Fragenachunten1},
   };
   for (const Tool& t : tools) {
-    auto* f = new TFloat(Texturpanel2);
-    f->setObjectName(t.name);
-    f->setTexturpanel(Texturpanel2);
-    f->setBitmap(ratefix::EditorQuestionPicture(t.picture));
-    f->move(t.place);
+    TFloat* f = flatButton(Texturpanel2, t.name, ratefix::EditorQuestionPicture(t.picture), t.place);
     f->renderSurface();  // takes its size now, before the first paint
     f->setToolTip(t.twin->text().remove(u'&') + " (" + t.twin->shortcut().toString(QKeySequence::NativeText) + ")");
     QAction* twin = t.twin;

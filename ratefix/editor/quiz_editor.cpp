@@ -110,12 +110,14 @@ void TQuizEditor::Overwrite() {
   settle();
 }
 
+bool TQuizEditor::refusedAsFull(const char* what) const {
+  if (!TableFull()) return false;
+  platform::showMessage(texts::TableFullText(Capacity, what), texts::NoticeCaption, MsgIcon::Information);
+  return true;
+}
+
 void TQuizEditor::Append() {
-  if (TableFull()) {
-    platform::showMessage(texts::TableFullText(Capacity, texts::Appended), texts::NoticeCaption,
-                          MsgIcon::Information);
-    return;
-  }
+  if (refusedAsFull(texts::Appended)) return;
   record(UndoStep::Added, count_ + 1);
   table_.Put(count_ + 1, {edits_, nullptr});
   current_ = ++count_;
@@ -124,12 +126,7 @@ void TQuizEditor::Append() {
 }
 
 void TQuizEditor::Insert() {
-  if (TableFull()) {
-    platform::showMessage(texts::TableFullText(Capacity, texts::Inserted), texts::NoticeCaption,
-                          MsgIcon::Information);
-    return;
-  }
-  if (!CanInsert() || !leaveChangedQuestion()) return;
+  if (refusedAsFull(texts::Inserted) || !CanInsert() || !leaveChangedQuestion()) return;
   const int at = count_ == 0 ? 1 : current_;
   record(UndoStep::Added, at);
   table_.Insert(at, {});

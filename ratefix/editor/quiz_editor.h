@@ -136,6 +136,7 @@ class TQuizEditor {
 
   std::string shownName() const;
   bool leaveChangedQuestion();
+  bool refusedAsFull(const char* what) const;  // says so when the table is full
   bool askToSave();
   void showCurrent();
   void record(UndoStep::Kind kind, int entry, TQuestionEntry saved = {});

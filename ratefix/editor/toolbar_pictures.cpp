@@ -71,21 +71,22 @@ void back(QPainter& p) {
   p.drawPolygon(QPolygon{{7, 8}, {14, 1}, {14, 5}, {24, 5}, {24, 11}, {14, 11}, {14, 15}});
 }
 
-// A small page with a green plus: an empty question goes in here.
-void insertQuestion(QPainter& p) {
+// A small page, marked at its top right corner in `mark`'s colour.
+void smallPage(QPainter& p, QColor mark) {
   p.setPen(Qt::black);
   p.setBrush(QColor(250, 250, 240));
   p.drawRect(0, 2, 8, 9);
-  p.setPen(QPen(QColor(0, 140, 0), 2));
+  p.setPen(QPen(mark, 2));
+}
+
+void insertQuestion(QPainter& p) {  // a plus
+  smallPage(p, QColor(0, 140, 0));
   p.drawLine(10, 1, 10, 7);
   p.drawLine(7, 4, 13, 4);
 }
 
-void deleteQuestion(QPainter& p) {
-  p.setPen(Qt::black);
-  p.setBrush(QColor(250, 250, 240));
-  p.drawRect(0, 2, 8, 9);
-  p.setPen(QPen(QColor(200, 0, 0), 2));
+void deleteQuestion(QPainter& p) {  // a cross
+  smallPage(p, QColor(200, 0, 0));
   p.drawLine(7, 1, 12, 6);
   p.drawLine(12, 1, 7, 6);
 }

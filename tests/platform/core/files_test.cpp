@@ -77,10 +77,8 @@ TEST(Files, MayWriteTellsWhetherThisUserMayWriteThere) {
   EXPECT_TRUE(mayWrite(p));
   EXPECT_TRUE(mayWrite(t.path("")));
   if (::geteuid() != 0) {  // root may write read-only files anyway
-    ::chmod(t.dir.c_str(), 0500);
     ::chmod(fs::path(t.dir / "q.lmq").c_str(), 0400);
     EXPECT_FALSE(mayWrite(p));
-    ::chmod(t.dir.c_str(), 0700);
   }
 }
 

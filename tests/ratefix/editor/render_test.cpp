@@ -36,6 +36,11 @@ class RenderTest : public EditorTest {
     EditorTest::SetUp();
     editor->setTextures(texture(editor.get(), QColor(110, 130, 190)), texture(editor.get(), QColor(230, 225, 200)));
   }
+  void showLoaded() {
+    load(writeFile("Allgemeinwissen.lmq", 12, w("Jürgen Müller"), true));
+    editor->show();
+    QTest::qWait(20);
+  }
   void save(QWidget* w, const char* name) {
     QImage img = w->grab().toImage();
     ASSERT_TRUE(img.save(out + "/" + name + ".png")) << name;
@@ -44,9 +49,7 @@ class RenderTest : public EditorTest {
 };
 
 TEST_F(RenderTest, EditorWithALoadedFile) {
-  load(writeFile("Allgemeinwissen.lmq", 12, w("Jürgen Müller"), true));
-  editor->show();
-  QTest::qWait(20);
+  showLoaded();
   save(editor.get(), "editor-loaded");
   type(editor->Edit1, " neu");
   save(editor.get(), "editor-changed");
@@ -54,9 +57,7 @@ TEST_F(RenderTest, EditorWithALoadedFile) {
 }
 
 TEST_F(RenderTest, EditorWithNotesInTheStatusBar) {
-  load(writeFile("Allgemeinwissen.lmq", 12, w("Jürgen Müller"), true));
-  editor->show();
-  QTest::qWait(20);
+  showLoaded();
   std::string longQuestion;
   for (int k = 0; k < 60; ++k) longQuestion += "Wort ";
   editor->Edit1->setText(platform::toQString(longQuestion));
@@ -67,9 +68,7 @@ TEST_F(RenderTest, EditorWithNotesInTheStatusBar) {
 }
 
 TEST_F(RenderTest, EditorMenus) {
-  load(writeFile("Allgemeinwissen.lmq", 12, w("Jürgen Müller"), true));
-  editor->show();
-  QTest::qWait(20);
+  showLoaded();
   int n = 0;
   for (QAction* menu : editor->MainMenu1->actions()) {
     QMenu* m = menu->menu();
