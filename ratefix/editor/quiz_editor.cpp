@@ -330,7 +330,7 @@ void TQuizEditor::Export() {
   const auto records = table_.First(count_);
   content.records.assign(records.begin(), records.end());
   content.Anzahl = count_;
-  platform::writeFileAtomically(*chosen, WriteQuestionText(content));
+  platform::saveFile(*chosen, WriteQuestionText(content));
   note_ = texts::ExportedNote(count_, withoutFolder(*chosen));
 }
 
