@@ -241,7 +241,7 @@ TEST_F(EditorCommandsTest, FieldsRefuseCharactersWindows1252LacksAndSaySo) {
 
 TEST_F(EditorCommandsTest, TheAuthorFieldTakesOnlyWindows1252Too) {
   editor->setPropertiesDialog(new Tquizediteigen(editor.get()));
-  QTimer::singleShot(0, [this] {
+  QTimer::singleShot(0, [] {
     auto* dialog = qobject_cast<Tquizediteigen*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
     dialog->Edit1->clear();

@@ -50,7 +50,9 @@ TEST_F(PropertiesTest, CloseButtonEnterAndEscTakeTheAuthor) {
       {"enter", [](Tquizediteigen* d) { QTest::keyClick(d->Edit1, Qt::Key_Return); }},
       {"esc", [](Tquizediteigen* d) { QTest::keyClick(d->Edit1, Qt::Key_Escape); }},
   };
-  for (const auto& [name, press] : ways) {
+  for (const auto& way : ways) {
+    const char* name = way.first;  // no structured binding: clang 14 lets no lambda capture one
+    const auto& press = way.second;
     SCOPED_TRACE(name);
     std::string author = std::string("Autor ") + name;
     openProperties([&] {
