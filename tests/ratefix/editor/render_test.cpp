@@ -97,6 +97,18 @@ TEST_F(RenderTest, PropertiesDialog) {
   editor->DateiEigenschaften1Click();
 }
 
+TEST_F(RenderTest, SearchDialog) {
+  showLoaded();
+  QTimer::singleShot(50, [&] {
+    QWidget* d = QApplication::activeModalWidget();
+    ASSERT_NE(d, nullptr);
+    save(d, "search-dialog");
+    d->close();
+  });
+  editor->AskSearchText("M\xFCnchen");
+  editor->hide();
+}
+
 TEST_F(RenderTest, SaveDialog) {
   ratefix::TQuizFileDialogs dialogs = ratefix::QtQuizFileDialogs(editor.get());
   QTimer::singleShot(50, [&] {
