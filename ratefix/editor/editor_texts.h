@@ -61,6 +61,7 @@ inline std::string ExportedNote(int count, const std::string& name) {
 inline std::string TableFullNote(int capacity) {
   return "Die Quizdatei ist voll: mehr als " + std::to_string(capacity) + " Fragen fasst der Editor nicht.";
 }
+inline std::string SavedNote(const std::string& name) { return "Gespeichert: " + name; }
 inline constexpr const char* UndoneNote = "R\xFC" "ckg\xE4ngig gemacht";
 
 }  // namespace ratefix::editor_texts

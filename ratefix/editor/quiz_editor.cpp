@@ -272,6 +272,7 @@ void TQuizEditor::writeTo(const std::string& path) {
   fileName_ = path;
   partlyLoaded_ = false;
   markSaved();
+  note_ = texts::SavedNote(withoutFolder(path));  // a save under the set's name shows no dialog
 }
 
 bool TQuizEditor::Save() {

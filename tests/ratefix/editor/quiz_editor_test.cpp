@@ -253,6 +253,7 @@ TEST_F(QuizEditorTest, SaveUsesTheSetsNameAndSaveAsAlwaysAsks) {
   m.Overwrite();
   EXPECT_TRUE(m.Save());
   EXPECT_EQ(saveCalls, 0);
+  EXPECT_EQ(m.TakeNote(), "Gespeichert: drei.lmq");
   EXPECT_EQ(rereadQuestionFile(path).records[0].Frage, "anders");
   EXPECT_FALSE(m.SaveAs());
   EXPECT_EQ(saveCalls, 1);
