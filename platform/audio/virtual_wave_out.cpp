@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <utility>
 
 namespace platform {
 
@@ -60,6 +61,11 @@ void VirtualDevice::recordWrite(const WaveHeader& h) {
 std::vector<WrittenBuffer> VirtualDevice::written() const {
   std::lock_guard lock(mutex_);
   return written_;
+}
+
+std::vector<WrittenBuffer> VirtualDevice::takeWritten() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(written_, {});
 }
 
 std::string VirtualDevice::writtenBytes() const {

@@ -40,6 +40,8 @@ class VirtualDevice {
   size_t finishAll() { return finish(SIZE_MAX); }
 
   std::vector<WrittenBuffer> written() const;
+  // The buffers written since the last call, leaving them out of the log (for long runs).
+  std::vector<WrittenBuffer> takeWritten();
   std::string writtenBytes() const;  // all written data in order
   std::string playedBytes() const;   // what was played, silence left out
   size_t writeCount() const;

@@ -105,6 +105,29 @@ TEST_F(ToneSynthTest, ValuesAreTheSineWithAttackAndRelease) {
   }
 }
 
+// Every pitch (and two that are none) at every length, first without and then with the echo,
+// whose ring carries over from tone to tone. The digest was taken from the synthesizer's output
+// before its loop was rewritten for speed; any change of a single value changes it.
+TEST_F(ToneSynthTest, AllTonesKeepTheirValuesToTheBit) {
+  InitSound();
+  uint64_t digest = 14695981039346656037ull;  // FNV-1a
+  size_t count = 0;
+  for (bool echo : {false, true}) {
+    if (echo) EchoOn();
+    for (int length : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 20})
+      for (int pitch = 0; pitch <= 26; ++pitch) {
+        PlayTone(pitch == 26 ? 255 : pitch, length);
+        for (const WrittenBuffer& b : backend->last()->takeWritten()) {
+          for (char byte : b.bytes) digest = (digest ^ uint8_t(byte)) * 1099511628211ull;
+          count += b.bytes.size() / 2;
+        }
+        backend->last()->finishAll();
+      }
+  }
+  EXPECT_EQ(count, 2u * 27 * (55 * 8820 - 10 + 4409));
+  EXPECT_EQ(digest, 17404701989880093351ull);
+}
+
 TEST_F(ToneSynthTest, WithTheEchoOffARestIsSilent) {
   InitSound();
   PlayTone(10, 1);
