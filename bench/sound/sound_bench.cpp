@@ -1,5 +1,6 @@
-// Computing and queuing 100 quarter notes, against real time and against sox synthesising the
-// same 20 s of sine tones to a file.
+// Computing and queuing 100 quarter notes (20 s of tones), against real time, against the
+// per-value loop the synthesizer had before, and against sox synthesising the same sine tones to
+// a file.
 //   sound_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 // The "x_realtime" counter is seconds of sound per second of wall time.
 #include <benchmark/benchmark.h>
@@ -7,6 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include "per_value_tone.h"
 
 #include "platform/audio/sdl_wave_out.h"
 #include "platform/audio/virtual_wave_out.h"
@@ -61,6 +65,41 @@ void BM_Tones_100Quarters(benchmark::State& state) {
   });
 }
 
+// The same tones through the per-value loop, queued on the same player.
+void BM_Tones_100Quarters_PerValueLoop(benchmark::State& state) {
+  constexpr int n = 2 * ValuesPerUnit - 1;
+  std::vector<int16_t> values(n + 1);
+  TEchoRing ring;
+  onVirtualDevice(state, ToneSeconds, [&] {
+    ring = TEchoRing{};
+    for (int i = 0; i < Notes; ++i) {
+      PerValueTone(NoteFrequency(pitchOf(i)), n, true, ring, values.data());
+      SoundPlayer()->Write(values.data(), 2 * n, 200);
+    }
+  });
+}
+
+// The synthesis alone, new and old, with a check that both give the same values.
+template <void (*Tone)(int, int, bool, TEchoRing&, int16_t*)>
+void synthesisOnly(benchmark::State& state) {
+  constexpr int n = 2 * ValuesPerUnit - 1;
+  std::vector<int16_t> values(n + 1), reference(n + 1);
+  TEchoRing ring, referenceRing;
+  for (int i = 0; i < 3; ++i) {
+    Tone(NoteFrequency(pitchOf(i)), n, true, ring, values.data());
+    PerValueTone(NoteFrequency(pitchOf(i)), n, true, referenceRing, reference.data());
+    if (values != reference) state.SkipWithError("the values differ from the per-value loop's");
+  }
+  for (auto _ : state) {
+    ring = TEchoRing{};
+    for (int i = 0; i < Notes; ++i) Tone(NoteFrequency(pitchOf(i)), n, true, ring, values.data());
+    benchmark::DoNotOptimize(values.data());
+  }
+  reportRate(state, ToneSeconds);
+}
+void BM_Synthesis_100Quarters(benchmark::State& state) { synthesisOnly<ComputeTone>(state); }
+void BM_Synthesis_100Quarters_PerValueLoop(benchmark::State& state) { synthesisOnly<PerValueTone>(state); }
+
 void BM_Melody_100Quarters(benchmark::State& state) {
   TMelody melody = quarterNotes();
   onVirtualDevice(state, MelodySeconds, [&] { PlayMelody(melody); });
@@ -100,6 +139,9 @@ void BM_Sox_100SineTones(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_Tones_100Quarters)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Tones_100Quarters_PerValueLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Synthesis_100Quarters)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Synthesis_100Quarters_PerValueLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Melody_100Quarters)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Melody_100Quarters_SdlDummy)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Sox_100SineTones)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -3,12 +3,12 @@
 // values at 44100 frames per second, queued on one TAsyncPlayer. Main thread only.
 #include "ratefix/music/Asplayer.h"
 #include "ratefix/music/melody.h"
+#include "ratefix/music/tone_values.h"
 
 namespace ratefix {
 
 inline constexpr int ValuesPerUnit = 8820;  // one duration unit
 inline constexpr int PreviewLength = 20;    // PlayTone length of the short preview tone
-inline constexpr int EchoValues = 17640;    // 0.2 s
 
 // Opens the player and makes the sound state ready; nothing when already ready. Raises
 // platform::AppError when no device opens, and the state stays not ready.
