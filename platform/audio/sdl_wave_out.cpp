@@ -25,8 +25,8 @@ class SdlStream final : public WaveStream {
     want.freq = int(f.samplesPerSec);
     want.format = f.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
     want.channels = uint8_t(f.channels);
-    // About 20 ms per fill: a finished buffer is reported that much after its last byte left.
-    uint32_t frames = std::max<uint32_t>(256, f.samplesPerSec / 50);
+    // About 10 ms per fill: a finished buffer is reported that much after its last byte left.
+    uint32_t frames = std::max<uint32_t>(256, f.samplesPerSec / 100);
     uint16_t pow2 = 256;
     while (pow2 < frames && pow2 < 8192) pow2 = uint16_t(pow2 * 2);
     want.samples = pow2;
@@ -57,6 +57,9 @@ class SdlStream final : public WaveStream {
 class SdlWaveOut final : public WaveOutBackend {
  public:
   SdlWaveOut() {
+    // SIGINT and SIGTERM stay the program's: SDL's handlers would turn them into events that
+    // nobody reads, and the process could no longer be ended.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) initError_ = sdlError();
   }
   ~SdlWaveOut() override {

@@ -120,8 +120,10 @@ struct OpenDevices {
   std::set<WaveOutDevice*> open;
 };
 
+// Never destroyed: devices still open when the process ends are left to the system, and the
+// backend is not shut down then (which may take seconds).
 OpenDevices& openDevices() {
-  static OpenDevices r;
+  static OpenDevices& r = *new OpenDevices;
   return r;
 }
 

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "platform/audio/play_sound.h"
+#include "platform/audio/wave_image.h"
+#include "platform/core/clock.h"
 #include "platform/core/message_box.h"
 #include "platform/core/text.h"
 
@@ -38,12 +40,25 @@ void PlaySoundResource(const std::string& name, bool wait) {
     return;
   }
   std::string_view image(reinterpret_cast<const char*>(r->image), r->size);
-  // A sound that cannot play (no device) is left out silently; the game goes on without it.
-  if (!wait || !waiter()) {
-    platform::playSound(image, wait);
+  if (!wait) {
+    platform::playSound(image, false);
     return;
   }
-  if (platform::playSound(image, false)) waiter()([] { return !platform::soundPlaying(); });
+  // A sound that cannot play (no device, a broken driver) still takes its time, so that what
+  // the game shows meanwhile stays as long as with sound.
+  const uint32_t start = platform::tickCount();
+  const auto parsed = platform::parseWaveImage(image);
+  const uint32_t length = parsed ? parsed->milliseconds() : 0;
+  const auto lengthPassed = [start, length] { return platform::tickCount() - start >= length; };
+  if (!waiter()) {
+    if (!platform::playSound(image, true))
+      while (!lengthPassed()) platform::sleepMs(1);
+    return;
+  }
+  if (platform::playSound(image, false))
+    waiter()([] { return !platform::soundPlaying(); });
+  else
+    waiter()(lengthPassed);
 }
 
 SoundWaiter SetSoundWaiter(SoundWaiter w) { return std::exchange(waiter(), std::move(w)); }

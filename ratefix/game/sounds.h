@@ -20,7 +20,8 @@ bool SoundOption();
 const WaveResource* FindWaveResource(std::string_view name);
 
 // With the sound option on, plays the named sound, at once or (wait) to its end; a sound still
-// playing stops. A name without resource shows "Fehler Nummer 1814", caption "Fehler!".
+// playing stops. A waited sound that cannot play (no device) takes its length all the same. A
+// name without resource shows "Fehler Nummer 1814", caption "Fehler!".
 void PlaySoundResource(const std::string& name, bool wait);
 
 // How a waiting PlaySoundResource waits: the waiter polls ended() until it is true. A window

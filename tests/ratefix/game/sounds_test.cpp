@@ -97,20 +97,47 @@ TEST_F(PlaySoundResourceTest, AMissingSoundIsReportedEachTimeAndNothingPlays) {
 
 TEST_F(PlaySoundResourceTest, AClickCutsOffTheQuestionSignal) {
   PlaySoundResource("xxbb", false);
-  auto signal = backend->last();
-  EXPECT_EQ(signal->writtenBytes(), samplesOf("xxbb"));
+  auto dev = backend->last();
+  EXPECT_EQ(dev->writtenBytes(), samplesOf("xxbb"));
   PlaySoundResource("XXBA", false);
-  EXPECT_FALSE(signal->isOpen());
-  EXPECT_EQ(backend->last()->writtenBytes(), samplesOf("xxba"));
+  dev->finishAll();
+  EXPECT_EQ(dev->playedBytes(), samplesOf("xxba"));
+  EXPECT_EQ(backend->openCount(), 1);
   EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(PlaySoundResourceTest, WaitingReturnsAfterTheWholeSound) {
   backend->setMode(VirtualDevice::Mode::RealTime, 40.0);
   PlaySoundResource("xxbc", true);
-  auto dev = backend->last();
-  EXPECT_EQ(dev->playedBytes(), samplesOf("xxbc"));
-  EXPECT_FALSE(dev->isOpen());
+  EXPECT_EQ(backend->last()->playedBytes(), samplesOf("xxbc"));
+}
+
+// No device opens: a waited sound takes as long as it would have played, with or without a
+// waiter; one that is not waited for returns at once.
+TEST_F(PlaySoundResourceTest, WithoutADeviceAWaitedSoundStillTakesItsLength) {
+  stopSound();
+  backend->device(WAVE_MAPPER).openResult = MMSYSERR_NODRIVER;
+  using Clock = std::chrono::steady_clock;
+  const auto took = [](const char* name, bool wait) {
+    const auto start = Clock::now();
+    PlaySoundResource(name, wait);
+    return Clock::now() - start;
+  };
+  EXPECT_GE(took("xxba", true), std::chrono::milliseconds(19));
+  int polls = 0;
+  SetSoundWaiter([&](const std::function<bool()>& ended) {
+    while (!ended()) {
+      ++polls;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  EXPECT_GE(took("xxbc", true), std::chrono::milliseconds(599));
+  EXPECT_GT(polls, 0);
+  polls = 0;
+  PlaySoundResource("xxbe", false);
+  EXPECT_EQ(polls, 0);
+  EXPECT_EQ(backend->openCount(), 0);
+  EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(PlaySoundResourceTest, AnInstalledWaiterWaitsForTheEnd) {
