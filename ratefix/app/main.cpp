@@ -7,6 +7,7 @@
 
 #include "platform/qt/application.h"
 #include "platform/qt/display_scale.h"
+#include "platform/qt/termination_signals.h"
 #include "platform/qt/window_placement.h"
 #include "ratefix/game/Unit1.h"
 #include "ratefix/game/dialog_frame.h"
@@ -65,6 +66,7 @@ int runGame(int argc, char** argv, int scale, bool& restart) {
                         [&editors] { return editors.quizEditorMayClose(); });
     main->setDisplayScale(scale);
     main->setRestartAllowed(true);
+    platform::endOnTerminationSignals([main] { main->writeSettings(); });
     platform::centreOnScreen(*main);
     main->show();
     const int rc = app.exec();

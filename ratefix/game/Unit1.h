@@ -51,6 +51,10 @@ class Tform_main : public QMainWindow, public GameView {
   void setRestartAllowed(bool allowed) { restartAllowed_ = allowed; }
   bool restartRequested() const { return restartRequested_; }
 
+  // What closing the window saves: the names, "firstgame", the options and the display choice.
+  // Raises when the settings cannot be written.
+  void writeSettings();
+
   Game& game() { return game_; }
   QuestionPool& pool() { return pool_; }
   FileList& Dateiliste() { return dateiliste_; }
@@ -128,7 +132,6 @@ class Tform_main : public QMainWindow, public GameView {
   void buildMenus();
   void buildToolbar(QWidget* client);
   void buildRightPart(QWidget* client);
-  void writeSettings();
 };
 
 }  // namespace ratefix

@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <sstream>
 
+#include "platform/audio/play_sound.h"
 #include "platform/audio/sdl_wave_out.h"
 #include "platform/audio/virtual_wave_out.h"
+#include "platform/audio/wave_image.h"
 #include "platform/audio/wave_out.h"
 
 using namespace platform;
@@ -82,6 +85,18 @@ TEST(SdlWaveOut, DiskDriverRecordsTheSamplesWritten) {
     // Before and after the buffers the device played silence.
     EXPECT_EQ(bytes.find_first_not_of('\0'), at);
   }
+}
+
+TEST(SdlWaveOut, LeavesTheTerminationSignalsToTheProgram) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ScopedWaveOutBackend scope(sdlWaveOutBackend());
+  ASSERT_TRUE(playSound(makeWaveImage(pcmFormat(22050, 8, 1), std::string(441, 'x')), true));
+  for (int s : {SIGINT, SIGTERM}) {
+    struct sigaction action = {};
+    sigaction(s, nullptr, &action);
+    EXPECT_EQ(action.sa_handler, SIG_DFL) << s;
+  }
+  stopSound();  // lets the backend go with the scope
 }
 
 TEST(SdlWaveOut, WithoutADriverOpenFailsWithSdlsErrorText) {
