@@ -64,6 +64,12 @@ void TAsyncPlayer::Start() {
     if (UserWord(headers_[i]).load(std::memory_order_acquire) != 0) Send(headers_[i]);
 }
 
+int TAsyncPlayer::BuffersInUse() const {
+  int n = 0;
+  for (int i = 0; i < headerCount_; ++i) n += UserWord(headers_[i]).load(std::memory_order_acquire) != 0;
+  return n;
+}
+
 WaveHeader* TAsyncPlayer::FreeHeader() {
   for (int i = 0; i < headerCount_; ++i)
     if (UserWord(headers_[i]).load(std::memory_order_acquire) == 0) return headers_[i];

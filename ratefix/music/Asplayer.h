@@ -35,6 +35,8 @@ class TAsyncPlayer {
 
   int32_t PendingMilliseconds() const { return pendingMs_.load(); }
   int32_t QueuedCount() const { return queued_.load(); }
+  // Headers written and not yet finished (kept while paused or queued on the device).
+  int BuffersInUse() const;
   platform::MMRESULT LastResult() const { return lastResult_; }
   uint16_t BufferSize() const { return bufferSize_; }
   platform::HWAVEOUT Device() const { return device_.load(); }

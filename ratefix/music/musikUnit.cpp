@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "components/dialog_look.h"
+#include "platform/core/message_box.h"
 #include "platform/qt/colours.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/window_placement.h"
@@ -155,6 +156,12 @@ void Tformmusik::LMButton3Click() {
   ConvertSheet(sheet_);
   RenderSheet(sheet_.DragNumber());  // the sort changed the drawing order
   PaintBox1->update();
+  // Refused before anything plays, so the previews keep their sound.
+  if (const std::string refusal = MelodyRefusal(CurrentMelody()); !refusal.empty()) {
+    platform::showMessage(refusal, platform::fromQString(windowTitle()), platform::MsgIcon::Warning,
+                          platform::MsgButtons::Ok);
+    return;
+  }
   PlayMelody();
 }
 

@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/errors.h"
+
 namespace ratefix {
 namespace {
 
@@ -65,21 +67,63 @@ int NoteFrequency(int pitch) {
   return pitch >= 1 && pitch <= 24 ? Table[pitch] : 0;
 }
 
+namespace {
+
+const char* const TooLongText = "Die Melodie ist zu lang zum Anh\xF6ren.\rBitte k\xFCrzen Sie sie.";
+const char* const StillPlayingText =
+    "Die Melodie passt nicht mehr in die Wiedergabe, solange die vorige noch spielt.\r"
+    "Bitte warten Sie, bis sie zu Ende ist.";
+
+// The values a tone of that length writes; 0 for a length that plays nothing, such as one
+// longer than the value buffer holds.
+int ToneValues(int length) {
+  if (length == PreviewLength) return 4409;
+  if (length >= 1 && length * ValuesPerUnit <= MaxToneValues) return length * ValuesPerUnit - 1;
+  return 0;
+}
+
+// The player's buffers a tone takes: its values are written in one piece, cut to buffer size.
+int ToneBuffers(int length, int bufferSize) { return (2 * ToneValues(length) + bufferSize - 1) / bufferSize; }
+
+// An error closed the player (its buffers ran out, a write failed): it opens again, so that one
+// failure does not silence every later tone. When it cannot, the state is no longer ready.
+void Reopen(SoundState& s) {
+  try {
+    s.player->Open(44100, 16, 2);
+    s.player->Start();
+  } catch (...) {
+    DoneSound();
+    throw;
+  }
+}
+
+}  // namespace
+
 void PlayTone(int pitch, int length) {
   SoundState& s = State();
   if (!s.ready) return;
-  int n;
-  if (length == PreviewLength)
-    n = 4409;
-  else if (length >= 1 && size_t(length) * ValuesPerUnit <= s.values.size())
-    n = length * ValuesPerUnit - 1;
-  else
-    return;  // would write past the value buffer
+  const int n = ToneValues(length);
+  if (n == 0) return;
+  if (!s.player->Device()) Reopen(s);
   ComputeTone(NoteFrequency(pitch), n, s.echo, s.ring, s.values.data());
   s.player->Write(s.values.data(), uint32_t(2 * n), length * 100);
 }
 
+std::string MelodyRefusal(const TMelody& melody) {
+  const TAsyncPlayer* player = SoundPlayer();
+  if (!player) return {};
+  const int size = player->BufferSize();
+  int needed = ToneBuffers(1, size) + ToneBuffers(5, size);  // lead-in and tail
+  for (int i = 0; i < melody.usedPairs(); ++i)
+    needed += ToneBuffers(melody.pairs[i].duration, size) + ToneBuffers(1, size);  // with its gap
+  if (needed > TAsyncPlayer::MaxHeaders) return TooLongText;
+  // Counted as if none of those still playing finished while the melody is queued.
+  if (needed > TAsyncPlayer::MaxHeaders - player->BuffersInUse()) return StillPlayingText;
+  return {};
+}
+
 void PlayMelody(const TMelody& melody) {
+  if (const std::string refusal = MelodyRefusal(melody); !refusal.empty()) throw platform::AppError(refusal);
   EchoOn();
   PlayTone(0, 1);
   for (int i = 0; i < melody.usedPairs(); ++i) {

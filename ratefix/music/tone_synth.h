@@ -1,6 +1,8 @@
 #pragma once
 // The tone synthesizer: sine tones with attack, release and an optional echo, as 16-bit stereo
 // values at 44100 frames per second, queued on one TAsyncPlayer. Main thread only.
+#include <string>
+
 #include "ratefix/music/Asplayer.h"
 #include "ratefix/music/melody.h"
 #include "ratefix/music/tone_values.h"
@@ -22,10 +24,15 @@ int NoteFrequency(int pitch);
 
 // Computes and queues one tone of length duration units (1 unit = 100 ms), or the preview tone
 // for PreviewLength. Nothing when not ready, and nothing for a length below 1 or too long for
-// the value buffer (above 10 units).
+// the value buffer (above 10 units). A player that an error has closed is opened again first.
 void PlayTone(int pitch, int length);
 
-// Echo on, a rest, every pair followed by a rest, and a tail for the echo.
+// Why the melody cannot be queued now, empty when it can (or when there is no sound): its tones
+// would take more of the player's buffers than are free, counting those still playing.
+std::string MelodyRefusal(const TMelody& melody);
+
+// Echo on, a rest, every pair followed by a rest, and a tail for the echo. A melody refused as
+// above raises platform::AppError with that text before anything is queued.
 void PlayMelody(const TMelody& melody);
 void PlayMelody();  // the current melody
 

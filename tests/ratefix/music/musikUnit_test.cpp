@@ -333,6 +333,27 @@ TEST_F(MelodyEditorTest, WithoutASoundDeviceTheErrorIsShownAndEditingGoesOn) {
   EXPECT_EQ(boxes.shown.size(), 1u);
 }
 
+TEST_F(MelodyEditorTest, AMelodyTooLongToHearIsRefusedAndThePreviewsKeepSounding) {
+  MessageRecorder boxes;
+  editor->show();
+  for (int i = 0; i < 48; ++i) drag(12, 202, 402, 102);  // whole notes
+  backend->last()->finishAll();
+  const size_t before = writes();
+  editor->LMButton3->Click();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, "Die Melodie ist zu lang zum Anh\xF6ren.\rBitte k\xFCrzen Sie sie.");
+  EXPECT_EQ(boxes.shown[0].icon, MsgIcon::Warning);
+  EXPECT_EQ(boxes.shown[0].caption, "Melodie f\xFCr Musikfrage eingeben/\xE4ndern");
+  EXPECT_EQ(writes(), before);
+  EXPECT_EQ(CurrentMelody().usedPairs(), 48);
+
+  press(QuarterX, QuarterY);
+  move(302, quarterMouseY(130));
+  release(302, quarterMouseY(130));
+  EXPECT_EQ(writes(), before + 2);  // the preview
+  EXPECT_EQ(boxes.shown.size(), 1u);
+}
+
 TEST_F(MelodyEditorTest, EditMelodyCopiesTheSheetIntoTheBlock) {
   TMelody block;
   block.append(5, 5);

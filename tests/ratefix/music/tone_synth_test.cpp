@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <numbers>
 #include <utility>
 #include <vector>
@@ -212,30 +213,76 @@ TEST_F(ToneSynthTest, PendingTimeGoesBackToZeroWhenTheDeviceHasPlayedEverything)
   EXPECT_EQ(player->HeaderCount(), headers);  // reused, none made
 }
 
-TEST_F(ToneSynthTest, FortyEightWholeNotesExhaustTheHeaders) {
+const char* const TooLong = "Die Melodie ist zu lang zum Anh\xF6ren.\rBitte k\xFCrzen Sie sie.";
+
+// Buffers of 8192 bytes: lead-in 3 and tail 11; a whole note with its gap 18 + 3, a half note 9 + 3,
+// an eighth 3 + 3. The player holds 998.
+TMelody wholeNotes(int count, std::initializer_list<int> moreDurations = {}) {
+  TMelody m;
+  for (int i = 0; i < count; ++i) m.append(13, 8);
+  for (int d : moreDurations) m.append(13, uint8_t(d));
+  return m;
+}
+
+TEST_F(ToneSynthTest, AMelodyLongerThanThePlayerTakesIsRefusedBeforeAnythingIsQueued) {
   InitSound();
-  TMelody melody;
-  for (int i = 0; i < 48; ++i) melody.append(13, 8);
+  const TMelody fits = wholeNotes(46, {4, 1});  // 998 buffers
+  const TMelody tooLong = wholeNotes(46, {4, 1, 1});
+  EXPECT_EQ(MelodyRefusal(fits), "");
+  EXPECT_EQ(MelodyRefusal(tooLong), TooLong);
+  EXPECT_EQ(MelodyRefusal(wholeNotes(48)), TooLong);
   try {
-    PlayMelody(melody);
+    PlayMelody(tooLong);
+    FAIL() << "no error";
+  } catch (const AppError& e) {
+    EXPECT_STREQ(e.what(), TooLong);
+  }
+  EXPECT_EQ(writes(), 0u);
+  PlayMelody(fits);
+  EXPECT_EQ(writes(), 998u);
+  EXPECT_TRUE(backend->last()->isOpen());
+}
+
+TEST_F(ToneSynthTest, AMelodyThatFitsOnlyOnceTheLastHasPlayedWaitsForIt) {
+  InitSound();
+  const TMelody half = wholeNotes(30);  // 644 buffers
+  PlayMelody(half);
+  EXPECT_EQ(MelodyRefusal(half),
+            "Die Melodie passt nicht mehr in die Wiedergabe, solange die vorige noch spielt.\r"
+            "Bitte warten Sie, bis sie zu Ende ist.");
+  EXPECT_THROW(PlayMelody(half), AppError);
+  backend->last()->finishAll();
+  EXPECT_EQ(MelodyRefusal(half), "");
+  PlayMelody(half);
+}
+
+TEST_F(ToneSynthTest, AfterThePlayerRanOutOfBuffersTheNextToneOpensItAgain) {
+  InitSound();
+  std::vector<char> data(8192);
+  try {
+    for (int i = 0; i < 999; ++i) SoundPlayer()->Write(data.data(), 8192, 46);
     FAIL() << "no error";
   } catch (const AppError& e) {
     EXPECT_STREQ(e.what(), "TAsyncPlayer.Write: WaveOutMaxBuffers \xFC" "berschritten");
   }
-  EXPECT_EQ(writes(), 998u);
   EXPECT_FALSE(backend->last()->isOpen());
-  for (int i = 0; i < 2; ++i) {
+  PlayTone(10, PreviewLength);
+  ASSERT_EQ(backend->openCount(), 2);
+  EXPECT_EQ(writes(), 2u);
+  EXPECT_TRUE(SoundReady());
+
+  // When it cannot open, the sound state ends and later tones do nothing.
+  for (int i = 0; i < 999 && SoundPlayer()->Device(); ++i) {
     try {
-      PlayTone(10, 1);
-      FAIL() << "no error";
-    } catch (const AppError& e) {
-      EXPECT_STREQ(e.what(), "TASyncPlayer: kein Ausgabeger\xE4t ge\xF6" "ffnet");
+      SoundPlayer()->Write(data.data(), 8192, 46);
+    } catch (const AppError&) {
     }
   }
-  DoneSound();
-  InitSound();
+  backend->device(WAVE_MAPPER).openResult = MMSYSERR_ALLOCATED;
+  EXPECT_THROW(PlayTone(10, 1), AppError);
+  EXPECT_FALSE(SoundReady());
   PlayTone(10, 1);
-  EXPECT_EQ(writes(), 3u);
+  EXPECT_EQ(backend->openCount(), 2);
 }
 
 struct Questions : TQuestionMelodies {
