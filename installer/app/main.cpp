@@ -5,9 +5,27 @@
 
 #include "installer/host/UnitMain.h"
 #include "platform/core/files.h"
+#include "platform/core/program_info.h"
 #include "platform/qt/application.h"
 
+namespace {
+
+const char* const kUsage =
+    "installer – das Setup-Programm: führt das Installationsskript des Pakets neben sich aus\n"
+    "\n"
+    "  NAME               sucht das Paket NAME.lmsp im Ordner des Programms und führt das\n"
+    "                     Installationsskript darin aus (NAME: der Programmname ohne Endung)\n"
+    "  NAME --help        zeigt diese Hilfe\n"
+    "  NAME --version     zeigt die Version\n"
+    "\n"
+    "Für eine eigene Installation wird das Programm umbenannt neben sein Paket gelegt:\n"
+    "meinspiel-setup findet meinspiel-setup.lmsp. Pakete schreibt lmsp pack.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  // Answered before the window system starts, so it works without a display.
+  if (auto code = platform::answerInfoOption(argc, argv, "installer", kUsage)) return *code;
   platform::Application app(argc, argv);
   // Closing a script window must not end the run; the program ends when main returns.
   app.setQuitOnLastWindowClosed(false);

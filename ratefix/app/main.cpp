@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "platform/core/program_info.h"
 #include "platform/qt/application.h"
 #include "platform/qt/display_scale.h"
 #include "platform/qt/termination_signals.h"
@@ -52,6 +53,18 @@ class EditorWindows {
   Tformmusik* melodyEditor_ = nullptr;
 };
 
+const char* const kUsage =
+    "ratefix – das Quiz-Brettspiel für 1 bis 4 Spieler, mit Quiz-Editor\n"
+    "\n"
+    "  ratefix              startet das Spiel\n"
+    "  ratefix --scale N    zeichnet diesen Lauf in N-facher Größe (1 oder 2)\n"
+    "  ratefix --help       zeigt diese Hilfe\n"
+    "  ratefix --version    zeigt die Version\n"
+    "\n"
+    "Neben dem Programm liegen die Fragedatei Quizfragen.lmq, die Hilfedatei ratefix.chm und\n"
+    "der Produktkatalog lumo-produkte.pdf. Die Einstellungen stehen in\n"
+    "$XDG_CONFIG_HOME/lumo-registry/user.reg (sonst ~/.config/lumo-registry/user.reg).\n";
+
 int runGame(int argc, char** argv, int scale, bool& restart) {
   platform::DisplayScaleSetup scaleSetup(scale);
   platform::Application app(argc, argv);
@@ -81,6 +94,8 @@ int runGame(int argc, char** argv, int scale, bool& restart) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Answered before the window system starts, so it works without a display.
+  if (auto code = platform::answerInfoOption(argc, argv, "ratefix", kUsage)) return *code;
   // "--scale 2" draws this run at twice the size, whatever "Große Darstellung" has saved.
   std::vector<std::string> args(argv, argv + argc);
   std::optional<int> scale;

@@ -1,6 +1,5 @@
 // lmq: converts question files to and from readable UTF-8 text.
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -8,6 +7,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/files.h"
+#include "platform/core/program_info.h"
 #include "platform/core/text.h"
 #include "ratefix/questions/coding.h"
 #include "ratefix/questions/question_file.h"
@@ -117,9 +117,10 @@ int show(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) {
-    std::fputs(kUsage, argc < 2 ? stderr : stdout);
-    return argc < 2 ? 2 : 0;
+  if (auto code = platform::answerInfoOption(argc, argv, "lmq", kUsage)) return *code;
+  if (argc < 2) {
+    std::fputs(kUsage, stderr);
+    return 2;
   }
   ratefix::InitCoding(ratefix::kProgramKey);
   std::string cmd = argv[1];

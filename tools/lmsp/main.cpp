@@ -1,8 +1,8 @@
 // lmsp: the setup author's tool. Writes and lists package files, checks and runs install scripts.
 #include <cstdio>
-#include <cstring>
 #include <string>
 
+#include "platform/core/program_info.h"
 #include "tools/lmsp/commands.h"
 
 namespace {
@@ -37,10 +37,12 @@ int printUsage(const std::string& cmd) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || isHelp(argv[1])) {
-    std::printf("lmsp – Werkzeug für Setup-Pakete\n\n%s%s  lmsp help BEFEHL     zeigt den Aufruf eines Befehls\n",
-                kLmspPackUsage, kLmspScriptUsage);
-    return argc < 2 ? 2 : 0;
+  const std::string usage = std::string("lmsp – Werkzeug für Setup-Pakete\n\n") + kLmspPackUsage +
+                            kLmspScriptUsage + "  lmsp help BEFEHL     zeigt den Aufruf eines Befehls\n";
+  if (auto code = platform::answerInfoOption(argc, argv, "lmsp", usage)) return *code;
+  if (argc < 2) {
+    std::fputs(usage.c_str(), stderr);
+    return 2;
   }
   LmspArgs args(argv + 2, argv + argc);
   std::string cmd = argv[1];
