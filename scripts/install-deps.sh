@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth lua5.4 sox python3 libxcb1-dev
+  dpkg-dev lintian appstream desktop-file-utils man-db librsvg2-bin
 )
 missing=()
 for p in "${packages[@]}"; do
