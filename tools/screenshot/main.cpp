@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
   WriteSetting("sounds", "Nein");
 
   Tform_main w;
+  w.setQuizEditor([] {});  // enabled, as in the game
   w.show();
   if (!w.game().StartGame("Anna", "Bert", "Carla", "")) return 1;
   // Two right answers put tokens on the board; then the third player's question, one answer
