@@ -1,5 +1,6 @@
 // The game. The main window is built and shown first; every other window is built when it is
 // first opened and then lives, keeping its contents, until the main window closes.
+#include <QIcon>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -70,6 +71,9 @@ int runGame(int argc, char** argv, int scale, bool& restart) {
   platform::Application app(argc, argv);
   scaleSetup.restoreEnvironment();
   app.setTitle("Ratefix");
+  // The desktop matches the windows to the menu entry ratefix.desktop and its icon.
+  app.setDesktopFileName("ratefix");
+  app.setWindowIcon(QIcon::fromTheme("ratefix"));
   try {
     // The other windows belong to the main window and go with it.
     auto form_main = std::make_unique<Tform_main>();
