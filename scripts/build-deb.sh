@@ -16,6 +16,7 @@ LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
 export CFLAGS CXXFLAGS LDFLAGS
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=None -DLMS_BENCH=OFF "$@"
 cmake --build "$dir" -j "${LMS_JOBS:-$(nproc)}"
+rm -f "$dir"/ratefix_*.deb
 cmake --build "$dir" --target package
 deb=$(ls "$dir"/ratefix_*.deb)
 lintian --fail-on error,warning "$deb"

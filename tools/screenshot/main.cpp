@@ -1,6 +1,6 @@
 // Renders the game's main window during a game with the default questions: the screenshot that
-// the desktop metadata lists (data/desktop/screenshot-main.png). The settings go to a private
-// folder that is removed afterwards, so the user's own stay untouched.
+// the desktop metadata lists (data/desktop/screenshots/ratefix-main.png). The settings go to a
+// private folder that is removed afterwards, so the user's own stay untouched.
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
