@@ -89,7 +89,8 @@ void writeInPlace(const fs::path& target, std::string_view bytes, std::string_vi
   const off_t newSize = off_t(bytes.size());
   if (newSize > oldSize) {
     if (int e = ::posix_fallocate(fd, oldSize, newSize - oldSize); e != 0) {
-      ::ftruncate(fd, oldSize);  // drop whatever part was reserved
+      // Drop whatever part was reserved; the allocation's error is the one to report.
+      [[maybe_unused]] const int dropped = ::ftruncate(fd, oldSize);
       fail(e);
     }
   }

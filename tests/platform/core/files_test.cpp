@@ -58,7 +58,9 @@ TEST(Files, ASaveKeepsRightsAndOwnerOfTheFile) {
   writeFileAtomically(p, "old");
   ::chmod(p.c_str(), 0640);
   const bool root = ::geteuid() == 0;
-  if (root) ::chown(p.c_str(), 65534, 65534);  // another user's file, saved by root
+  if (root) {
+    ASSERT_EQ(::chown(p.c_str(), 65534, 65534), 0);  // another user's file, saved by root
+  }
   saveFile(p, "new");
   struct stat st{};
   ASSERT_EQ(::stat(p.c_str(), &st), 0);

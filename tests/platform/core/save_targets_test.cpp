@@ -313,9 +313,9 @@ class SaveTargets : public ::testing::TestWithParam<std::tuple<Target, Writer>> 
 
 // Ownership for the cases that run as an ordinary user.
 void handOver(const fs::path& dir) {
-  ::lchown(dir.c_str(), kUnprivileged, kUnprivileged);
+  EXPECT_EQ(::lchown(dir.c_str(), kUnprivileged, kUnprivileged), 0) << dir;
   for (auto& e : fs::recursive_directory_iterator(dir))
-    ::lchown(e.path().c_str(), kUnprivileged, kUnprivileged);
+    EXPECT_EQ(::lchown(e.path().c_str(), kUnprivileged, kUnprivileged), 0) << e.path();
 }
 
 TEST_P(SaveTargets, KeepWhatTheUserHad) {
