@@ -11,11 +11,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${RATEFIX_HOMEPAGE}")
 # Libraries the programs link are found by dpkg-shlibdeps. What they open at run time is named
-# here: chmlib for the help, the fonts the pixel-exact drawing measures with, Qt's German texts
-# of its own dialogs; xdg-open shows the catalogue and the homepage, the hicolor theme holds the
-# window icon.
+# here: SDL for the sound, chmlib for the help, the fonts the pixel-exact drawing measures with,
+# Qt's German texts of its own dialogs; xdg-open shows the catalogue and the homepage, the
+# hicolor theme holds the window icon.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libchm1, fonts-liberation2, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0, libchm1, fonts-liberation2, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, hicolor-icon-theme")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Quiz-Brettspiel für 1 bis 4 Spieler")
 # Lines as they stand in the control file (at most 80 columns), a blank line between paragraphs.
