@@ -130,7 +130,7 @@ TEST_F(TexturpanelTest, OtherPictureKindsLeaveTheTile) {
 }
 
 TEST(Picture, JpegDecodedByContentAndBrokenOnesRefused) {
-  testApp();
+  testing_support::testApp();
   QImage src(16, 8, QImage::Format_RGB32);
   src.fill(QColor(0, 0, 200));
   QByteArray jpeg;
@@ -152,7 +152,7 @@ TEST(Picture, JpegDecodedByContentAndBrokenOnesRefused) {
 }
 
 TEST(Picture, BitmapFilesAreBitmaps) {
-  testApp();
+  testing_support::testApp();
   QImage src(3, 2, QImage::Format_RGB32);
   src.fill(Qt::yellow);
   QByteArray bmp;

@@ -7,13 +7,12 @@
 #include <QWidget>
 #include <functional>
 
-#include "tests/platform/qt/qt_test_app.h"
+#include "tests/support/test_app.h"
 
-class WidgetTest : public ::testing::Test {
+// The application first, before the members of derived fixtures: their message recorders are
+// then the ones in place.
+class WidgetTest : public ::testing::Test, private testing_support::WithTestApp {
  protected:
-  // Before the members of derived fixtures, so their message recorders are the ones in place.
-  WidgetTest() { testApp(); }
-
   void SetUp() override {
     window = new QWidget;
     window->resize(400, 300);

@@ -1,14 +1,14 @@
 // The product catalogue beside the game: a complete PDF with the catalogue's title.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 #include <string>
 
+#include "tests/support/file_bytes.h"
+
 TEST(CatalogueFile, IsACompletePdfWithItsTitle) {
-  std::ifstream in(LMS_CATALOGUE_FILE, std::ios::binary);
-  ASSERT_TRUE(in) << LMS_CATALOGUE_FILE;
-  std::string pdf{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_TRUE(std::filesystem::is_regular_file(LMS_CATALOGUE_FILE)) << LMS_CATALOGUE_FILE;
+  const std::string pdf = testing_support::fileBytes(LMS_CATALOGUE_FILE);
   ASSERT_GT(pdf.size(), 1000u);
   EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
   EXPECT_NE(pdf.find("%%EOF", pdf.size() - 32), std::string::npos) << "truncated";

@@ -6,18 +6,10 @@
 #include <filesystem>
 
 #include "platform/core/errors.h"
+#include "tests/support/temp_folder.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
-
-namespace {
-struct TempDir {
-  fs::path dir = fs::temp_directory_path() / ("lms-files-" + std::to_string(::getpid()));
-  TempDir() { fs::create_directories(dir); }
-  ~TempDir() { fs::remove_all(dir); }
-  std::string path(const std::string& name) const { return systemPath(dir / name); }
-};
-}  // namespace
 
 TEST(Files, BackslashesAreFolderSeparators) {
   EXPECT_EQ(nativePath("a\\b/c").string(), "a/b/c");
@@ -31,30 +23,30 @@ TEST(Files, DriveLettersAreRefused) {
 }
 
 TEST(Files, AtomicWriteReplacesAndKeepsNoTemporary) {
-  TempDir t;
-  std::string p = t.path("q.lmq");
+  testing_support::TempFolder t;
+  std::string p = t.file("q.lmq");
   writeFileAtomically(p, "old");
   writeFileAtomically(p, std::string("new\0data", 8));
   EXPECT_EQ(readFile(p), std::string("new\0data", 8));
-  EXPECT_EQ(std::distance(fs::directory_iterator(t.dir), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(t.path()), fs::directory_iterator()), 1);
 }
 
 TEST(Files, FailedWriteLeavesTheOldFile) {
-  TempDir t;
-  std::string p = t.path("keep");
+  testing_support::TempFolder t;
+  std::string p = t.file("keep");
   writeFileAtomically(p, "old");
-  EXPECT_THROW(writeFileAtomically(t.path("missing/x"), "y"), AppError);
+  EXPECT_THROW(writeFileAtomically(t.file("missing/x"), "y"), AppError);
   if (::geteuid() != 0) {  // root writes into read-only folders anyway
-    ::chmod(t.dir.c_str(), 0500);
+    ::chmod(t.path().c_str(), 0500);
     EXPECT_THROW(writeFileAtomically(p, "new"), AppError);
-    ::chmod(t.dir.c_str(), 0700);
+    ::chmod(t.path().c_str(), 0700);
   }
   EXPECT_EQ(readFile(p), "old");
 }
 
 TEST(Files, ASaveKeepsRightsAndOwnerOfTheFile) {
-  TempDir t;
-  std::string p = t.path("fragen.lmq");
+  testing_support::TempFolder t;
+  std::string p = t.file("fragen.lmq");
   writeFileAtomically(p, "old");
   ::chmod(p.c_str(), 0640);
   const bool root = ::geteuid() == 0;
@@ -72,14 +64,14 @@ TEST(Files, ASaveKeepsRightsAndOwnerOfTheFile) {
 }
 
 TEST(Files, MayWriteTellsWhetherThisUserMayWriteThere) {
-  TempDir t;
-  std::string p = t.path("q.lmq");
+  testing_support::TempFolder t;
+  std::string p = t.file("q.lmq");
   EXPECT_FALSE(mayWrite(p)) << "nothing there yet";
   writeFileAtomically(p, "x");
   EXPECT_TRUE(mayWrite(p));
-  EXPECT_TRUE(mayWrite(t.path("")));
+  EXPECT_TRUE(mayWrite(t.file("")));
   if (::geteuid() != 0) {  // root may write read-only files anyway
-    ::chmod(fs::path(t.dir / "q.lmq").c_str(), 0400);
+    ::chmod(fs::path(t.path() / "q.lmq").c_str(), 0400);
     EXPECT_FALSE(mayWrite(p));
   }
 }

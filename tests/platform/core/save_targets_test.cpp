@@ -10,11 +10,9 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,7 +22,9 @@
 #include "ratefix/game/settings_store.h"
 #include "ratefix/questions/coding.h"
 #include "ratefix/questions/question_file.h"
-#include "tests/platform/registry/scoped_hives.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -33,14 +33,8 @@ namespace {
 constexpr uid_t kUnprivileged = 65534;  // nobody
 const std::string kOld = "alter Inhalt\r\n";
 
-std::string bytesOf(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void put(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+using testing_support::fileBytes;
+using testing_support::putFile;
 
 // ---- the writers --------------------------------------------------------------------------
 
@@ -163,7 +157,7 @@ Snapshot snapshot(const fs::path& root, const char* ignored) {
     Entry e{'?', {}, st.st_mode & 07777, st.st_uid, st.st_ino};
     if (S_ISREG(st.st_mode)) {
       e.kind = 'f';
-      e.content = bytesOf(p);
+      e.content = fileBytes(p);
     } else if (S_ISLNK(st.st_mode)) {
       e.kind = 'l';
       e.content = fs::read_symlink(p).string();
@@ -193,20 +187,20 @@ struct Target {
   bool sameInode = false;         // the file is written in place
 };
 
-void plainFile(const fs::path&, const fs::path& file) { put(file, kOld); }
+void plainFile(const fs::path&, const fs::path& file) { putFile(file, kOld); }
 
 const std::vector<Target>& targets() {
   static const std::vector<Target> all = {
       {"PlainFile", plainFile, {"home/F"}},
       {"SymbolicLink",
        [](const fs::path& dir, const fs::path& file) {
-         put(dir / "elsewhere/real", kOld);
+         putFile(dir / "elsewhere/real", kOld);
          fs::create_symlink("../elsewhere/real", file);
        },
        {"elsewhere/real"}},
       {"LinkToALink",
        [](const fs::path& dir, const fs::path& file) {
-         put(dir / "elsewhere/real", kOld);
+         putFile(dir / "elsewhere/real", kOld);
          fs::create_symlink("real", dir / "elsewhere/middle");
          fs::create_symlink(dir / "elsewhere/middle", file);
        },
@@ -217,7 +211,7 @@ const std::vector<Target>& targets() {
        std::nullopt},
       {"HardLink",
        [](const fs::path& dir, const fs::path& file) {
-         put(file, kOld);
+         putFile(file, kOld);
          fs::create_hard_link(file, dir / "elsewhere/twin");
        },
        {"home/F", "elsewhere/twin"},
@@ -227,7 +221,7 @@ const std::vector<Target>& targets() {
        true},
       {"FileInAReadOnlyFolder",
        [](const fs::path& dir, const fs::path& file) {
-         put(file, kOld);
+         putFile(file, kOld);
          fs::permissions(dir / "home", fs::perms(0555));
        },
        {"home/F"},
@@ -237,7 +231,7 @@ const std::vector<Target>& targets() {
        true},
       {"WriteProtectedFile",
        [](const fs::path&, const fs::path& file) {
-         put(file, kOld);
+         putFile(file, kOld);
          fs::permissions(file, fs::perms(0444));
        },
        {},
@@ -265,7 +259,7 @@ const std::vector<Target>& targets() {
       {"FullDisk", plainFile, {}, kOld, {false, 64}, "Schreibfehler"},
       {"HardLinkOnAFullDisk",
        [](const fs::path& dir, const fs::path& file) {
-         put(file, kOld);
+         putFile(file, kOld);
          fs::create_hard_link(file, dir / "elsewhere/twin");
        },
        {},
@@ -285,30 +279,27 @@ class SaveTargets : public ::testing::TestWithParam<std::tuple<Target, Writer>> 
  protected:
   static void SetUpTestSuite() { ratefix::InitCoding(ratefix::kProgramKey); }
 
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "lms-save-XXXXXX").string();
-    dir_ = ::mkdtemp(tmpl.data());
-    fs::permissions(dir_, fs::perms(0755));
-  }
+  void SetUp() override { fs::permissions(dir_, fs::perms(0755)); }
+  // Folders a case made read-only are writable again, so the folder can go.
   void TearDown() override {
     std::error_code ec;
     for (auto& e : fs::recursive_directory_iterator(dir_, ec))
       if (e.is_directory(ec)) fs::permissions(e.path(), fs::perms(0755), ec);
-    fs::remove_all(dir_, ec);
   }
 
   // What the writer puts into a plain file that held `old` before (none: a new file).
   std::string reference(const Writer& w, const std::optional<std::string>& old) {
     fs::path folder = dir_ / "reference";
     fs::create_directories(folder);
-    if (old) put(folder / w.fileName, *old);
+    if (old) putFile(folder / w.fileName, *old);
     w.save(folder);
-    std::string bytes = bytesOf(folder / w.fileName);
+    std::string bytes = fileBytes(folder / w.fileName);
     fs::remove_all(folder);
     return bytes;
   }
 
-  fs::path dir_;
+  testing_support::TempFolder folder_;
+  const fs::path dir_ = folder_.path();
 };
 
 // Ownership for the cases that run as an ordinary user.

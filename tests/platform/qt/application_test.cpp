@@ -9,7 +9,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/message_recorder.h"
 #include "platform/qt/message_box_qt.h"
-#include "tests/platform/qt/qt_test_app.h"
+#include "tests/support/test_app.h"
 
 using namespace platform;
 
@@ -29,7 +29,7 @@ class Thrower : public QObject {
 }  // namespace
 
 TEST(Application, AnExceptionInAnEventIsShownAndTheProgramGoesOn) {
-  Application& app = testApp();
+  Application& app = testing_support::testApp();
   app.setTitle("Ratefix");
   MessageRecorder boxes;
   Thrower t;
@@ -47,7 +47,7 @@ TEST(Application, AnExceptionInAnEventIsShownAndTheProgramGoesOn) {
 }
 
 TEST(QtMessageBox, CaptionTextIconAndGermanButtons) {
-  testApp();
+  testing_support::testApp();
   installQtMessageBoxHandler();
   struct Case { MsgButtons buttons; QStringList texts; QString click; MsgResult expected; };
   const Case cases[] = {
@@ -88,5 +88,5 @@ TEST(QtMessageBox, CaptionTextIconAndGermanButtons) {
 }
 
 TEST(QtMessageBox, GermanTranslationsAreFound) {
-  EXPECT_TRUE(loadGermanTranslations(testApp()));
+  EXPECT_TRUE(loadGermanTranslations(testing_support::testApp()));
 }

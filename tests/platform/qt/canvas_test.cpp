@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/platform/qt/qt_test_app.h"
+#include "tests/support/test_app.h"
 
 using namespace platform;
 
@@ -17,7 +17,7 @@ QRgb rgb(int r, int g, int b) { return qRgb(r, g, b); }
 struct Picture {
   QImage img;
   Canvas c;
-  Picture(int w, int h) : img(Canvas::makePicture(w, h, Qt::white)), c(img) { testApp(); }
+  Picture(int w, int h) : img(Canvas::makePicture(w, h, Qt::white)), c(img) { testing_support::testApp(); }
   QRgb at(int x, int y) const { return img.pixel(x, y); }
 };
 
@@ -300,7 +300,7 @@ TEST(Canvas, WrappedTextIsDrawnInsideItsBox) {
 }
 
 TEST(Canvas, ScreenDepthCanBePretended) {
-  testApp();
+  testing_support::testApp();
   EXPECT_GT(screenColourDepth(), 8);
   setScreenColourDepthOverride(8);
   EXPECT_EQ(screenColourDepth(), 8);

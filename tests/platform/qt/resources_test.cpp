@@ -4,12 +4,12 @@
 
 #include <QPixmap>
 
-#include "tests/platform/qt/qt_test_app.h"
+#include "tests/support/test_app.h"
 
 using namespace platform;
 
 TEST(Resources, CursorOneIsThePointingHand) {
-  testApp();
+  testing_support::testApp();
   QPoint hot;
   QImage hand = programCursorImage(1, &hot);
   ASSERT_FALSE(hand.isNull());

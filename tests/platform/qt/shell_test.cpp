@@ -4,9 +4,10 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 
-#include "tests/platform/qt/qt_test_app.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_app.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -22,25 +23,22 @@ struct Started {
 class ShellOpen : public ::testing::Test {
  protected:
   void SetUp() override {
-    testApp();
-    fs::create_directories(dir);
+    testing_support::testApp();
     previous = setProcessStarter([this](const QString& p, const QStringList& a, const QString& f) {
       started.push_back({p, a, f});
       return startSucceeds;
     });
   }
-  void TearDown() override {
-    setProcessStarter(previous);
-    fs::remove_all(dir);
-  }
+  void TearDown() override { setProcessStarter(previous); }
   std::string file(const std::string& name, bool executable) {
     fs::path p = dir / name;
-    std::ofstream(p) << "#!/bin/sh\n";
+    testing_support::putFile(p, "#!/bin/sh\n");
     if (executable) ::chmod(p.c_str(), 0755);
     return p.string();
   }
 
-  fs::path dir = fs::temp_directory_path() / ("lms-shell-" + std::to_string(::getpid()));
+  testing_support::TempFolder folder;
+  const fs::path dir = folder.path();
   std::vector<Started> started;
   bool startSucceeds = true;
   ProcessStarter previous;

@@ -6,7 +6,7 @@
 #include "platform/qt/canvas.h"
 #include "platform/qt/font.h"
 #include "platform/qt/qt_text.h"
-#include "tests/platform/qt/qt_test_app.h"
+#include "tests/support/test_app.h"
 
 using namespace platform;
 
@@ -19,7 +19,7 @@ TEST(QtText, Windows1252RoundTrip) {
 }
 
 TEST(Fonts, FaceNamesOfTheWindowsResolveToInstalledFonts) {
-  testApp();
+  testing_support::testApp();
   for (const char* face : {"Arial", "Times New Roman"}) {
     QFontInfo info(Font::pixels(face, 12).toQFont());
     EXPECT_TRUE(info.family().startsWith("Liberation")) << face << " -> " << info.family().toStdString();
@@ -27,7 +27,7 @@ TEST(Fonts, FaceNamesOfTheWindowsResolveToInstalledFonts) {
 }
 
 TEST(Fonts, HeightsCountedAsCharacterOrCellHeight) {
-  testApp();
+  testing_support::testApp();
   EXPECT_EQ(Font::points("Arial", 9).height, -12);
   EXPECT_EQ(Font::points("Arial", 24).size(), 24);
   EXPECT_EQ(Font::pixels("Arial", 12).toQFont().pixelSize(), 12);

@@ -8,8 +8,8 @@
 #include "platform/core/errors.h"
 #include "platform/registry/hive.h"
 #include "platform/registry/registry.h"
-#include "tests/platform/registry/scoped_hives.h"
-#include "tests/platform/registry/test_files.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/scoped_home.h"
 
 namespace reg = platform::registry;
 using reg::Root;

@@ -255,7 +255,7 @@ TEST_F(EditorCommandsTest, TheAuthorFieldTakesOnlyWindows1252Too) {
 // --- The length hint ---
 
 TEST(LengthHintTest, NamesWhatTheGamesPanelCannotShow) {
-  TestAppFirst app;
+  testing_support::testApp();
   const std::string many(200, 'a');
   std::string longQuestion;
   for (int k = 0; k < 200; ++k) longQuestion += "Wort ";
@@ -284,7 +284,7 @@ TEST(LengthHintTest, NamesWhatTheGamesPanelCannotShow) {
 // The hint measures as the panel draws: the first answers that the panel cuts are the first
 // the hint names.
 TEST(LengthHintTest, AgreesWithTheGamesPanelAtTheEdge) {
-  TestAppFirst app;
+  testing_support::testApp();
   ratefix::TQuestionPanel panel;
   std::string answer;
   bool hinted = false;

@@ -16,22 +16,17 @@
 #include "ratefix/editor/editr.h"
 #include "ratefix/questions/coding.h"
 #include "ratefix/questions/question_file.h"
-#include "tests/platform/qt/qt_test_app.h"
 #include "tests/ratefix/editor/question_files.h"
-#include "tests/ratefix/questions/temp_folder.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_app.h"
 
 // Readable failure messages for Qt texts.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
-// The application object must exist before the recorder takes over the message boxes.
-struct TestAppFirst {
-  TestAppFirst() { testApp(); }
-};
-
 inline std::string w(const char* utf8) { return platform::utf8ToWin1252(utf8); }
 inline QString q(const char* utf8) { return QString::fromUtf8(utf8); }
 
-class EditorTest : public ::testing::Test, private TestAppFirst {
+class EditorTest : public ::testing::Test, private testing_support::WithTestApp {
  protected:
   void SetUp() override {
     ratefix::InitCoding(ratefix::kProgramKey);
@@ -88,7 +83,7 @@ class EditorTest : public ::testing::Test, private TestAppFirst {
   }
 
   platform::MessageRecorder boxes;
-  TempFolder folder;
+  testing_support::TempFolder folder;
   std::unique_ptr<Tformquizedit> editor;
   std::optional<std::string> openAnswer, saveAnswer;
   std::vector<std::string> openFolders;

@@ -106,7 +106,7 @@ TEST_F(PropertiesTest, APastedLineBreakBecomesABlankInTheAuthor) {
 }
 
 TEST(PropertiesOwnDialogTest, EditorMakesItsOwnDialogWhenNoneIsGiven) {
-  testApp();
+  testing_support::testApp();
   Tformquizedit editor;
   QTimer::singleShot(0, &editor, [&] {
     auto* d = editor.findChild<Tquizediteigen*>();

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ratefix/questions/question_file.h"
-#include "tests/ratefix/questions/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 // n questions "Frage k", "Richtig k", "Falsch1 k", "Falsch2 k".
 inline std::vector<ratefix::TQuizFrage> numberedQuestions(int n) {
@@ -16,7 +16,7 @@ inline std::vector<ratefix::TQuizFrage> numberedQuestions(int n) {
   return records;
 }
 
-inline std::string writeQuestionFile(const TempFolder& folder, const std::string& name, int n,
+inline std::string writeQuestionFile(const testing_support::TempFolder& folder, const std::string& name, int n,
                                      const std::string& author = "Autorin", bool maker = false) {
   std::string path = folder.file(name);
   ratefix::SaveQuestionFile(path, numberedQuestions(n), author, maker);

@@ -69,7 +69,7 @@ class QuizEditorTest : public ::testing::Test {
   void edit(const std::string& frage) { m.SetEdit(TQuizEditor::FrageField, frage); }
 
   platform::MessageRecorder boxes;
-  TempFolder folder;
+  testing_support::TempFolder folder;
   TQuizEditor m;
   std::optional<std::string> openAnswer, saveAnswer;
   int openCalls = 0, saveCalls = 0, openTextCalls = 0;

@@ -2,22 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <set>
 #include <vector>
 
 #include "platform/qt/canvas.h"
-#include "tests/platform/qt/qt_test_app.h"
+#include "tests/support/pictures.h"
+#include "tests/support/test_app.h"
 
 namespace ratefix {
 namespace {
 
-// The application object comes before any widget member.
-struct WithApp {
-  WithApp() { testApp(); }
-};
-
-class BoardTest : public ::testing::Test, private WithApp {
+class BoardTest : public ::testing::Test, private testing_support::WithTestApp {
  protected:
 
   void SetUp() override {
@@ -118,7 +113,7 @@ TEST_F(BoardTest, FansAreSilverLines) {
 }
 
 TEST(BoardFewColours, StripesAreAquaAndSilver) {
-  testApp();
+  testing_support::testApp();
   platform::setScreenColourDepthOverride(8);
   TBoard board;
   board.BuildBoard();
@@ -253,15 +248,15 @@ TEST_F(BoardTest, WidgetShowsThePicture) {
   EXPECT_EQ(board.size(), QSize(kBoardWidth, kBoardHeight));
   const QImage shown = board.grab().toImage().convertToFormat(QImage::Format_RGB32);
   EXPECT_EQ(shown, board.Picture());
-  if (const char* dir = std::getenv("LMS_RENDER_DIR")) {
+  if (auto dir = testing_support::pictureFolder()) {
     board.MoveToken(2, 0, 0);
     board.MoveToken(3, 0, 0);
     board.MoveToken(4, 0, 0);
     board.MoveToken(4, 0, 35);
     const QImage shot = board.grab().toImage();
-    shot.save(QDir(dir).filePath("board.png"));
+    shot.save(dir->filePath("board.png"));
     // The start area and field 1, six times enlarged.
-    shot.copy(0, 160, 90, 70).scaled(540, 420).save(QDir(dir).filePath("board_start_area.png"));
+    shot.copy(0, 160, 90, 70).scaled(540, 420).save(dir->filePath("board_start_area.png"));
   }
 }
 

@@ -2,13 +2,13 @@
 // Machado, Oliveira and Fernandes (2009) at full severity, in linear RGB.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <algorithm>
 #include <array>
 #include <cmath>
 
 #include "ratefix/game/question_panel.h"
-#include "tests/platform/qt/qt_test_app.h"
+#include "tests/support/pictures.h"
+#include "tests/support/test_app.h"
 
 namespace ratefix {
 namespace {
@@ -66,11 +66,7 @@ QImage simulated(const QImage& img, const Matrix& m) {
   return out;
 }
 
-struct WithApp {
-  WithApp() { testApp(); }
-};
-
-class ColourVision : public ::testing::Test, private WithApp {
+class ColourVision : public ::testing::Test, private testing_support::WithTestApp {
  protected:
   TQuestionPanel panel;
 };
@@ -103,10 +99,10 @@ TEST_F(ColourVision, MarksAndTextsKeepTheirContrastForRedGreenBlindPlayers) {
     EXPECT_GE(contrast(0xFFFF0000, 0xFF00FFFF, v.m), 2.0) << v.name;
   }
 
-  if (const char* dir = std::getenv("LMS_RENDER_DIR"))
+  if (auto dir = testing_support::pictureFolder())
     for (const Vision& v : kVisions)
       simulated(blinkOn, v.m).scaled(kPanelWidth * 2, kPanelHeight * 2)
-          .save(QDir(dir).filePath(QString("panel_marks_%1.png").arg(v.name)));
+          .save(dir->filePath(QString("panel_marks_%1.png").arg(v.name)));
 }
 
 }  // namespace

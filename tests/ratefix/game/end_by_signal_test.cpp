@@ -6,14 +6,13 @@
 
 #include <QTimer>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/qt/application.h"
 #include "platform/qt/termination_signals.h"
 #include "ratefix/game/Unit1.h"
 #include "ratefix/game/neuspiel.h"
-#include "tests/platform/registry/scoped_hives.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/scoped_env.h"
 
 namespace ratefix {
 namespace {
@@ -52,12 +51,10 @@ TEST(EndBySignal, SigtermAfterASoundEndsTheGameWithItsSettingsSaved) {
 
   EXPECT_EXIT(PlayASoundAndRunUntilSigterm(), ::testing::KilledBySignal(SIGTERM), "");
 
-  std::ifstream in(dir / "user" / "user.reg", std::ios::binary);
-  std::stringstream hive;
-  hive << in.rdbuf();
+  const std::string hive = testing_support::fileBytes(dir / "user" / "user.reg");
   for (const char* line : {"\"spieler1\"=\"Anna\"", "\"spieler2\"=\"Bert\"", "\"firstgame\"=\"No\"",
                            "\"sounds\"=\"Ja\"", "\"richtigeant\"=\"Nein\""})
-    EXPECT_NE(hive.str().find(line), std::string::npos) << line << " in\n" << hive.str();
+    EXPECT_NE(hive.find(line), std::string::npos) << line << " in\n" << hive;
   std::filesystem::remove_all(dir);
 }
 

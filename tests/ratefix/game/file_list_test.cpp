@@ -2,21 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "platform/core/files.h"
 #include "ratefix/game/settings_store.h"
-#include "tests/ratefix/questions/temp_folder.h"
+#include "tests/support/scoped_home.h"
 
 namespace ratefix {
 namespace {
 
-// Points the current user's hive at a fresh folder for the test.
 class FileListTest : public ::testing::Test {
  protected:
-  void SetUp() override { ::setenv("LMS_HKCU_DIR", platform::systemPath(hives.path()).c_str(), 1); }
-  void TearDown() override { ::unsetenv("LMS_HKCU_DIR"); }
-  TempFolder hives;
+  testing_support::ScopedHives hives;
 };
 
 TEST_F(FileListTest, WithoutSavedListTheDefaultIsUsedAndNotStored) {

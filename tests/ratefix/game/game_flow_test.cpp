@@ -5,11 +5,12 @@
 #include <set>
 
 #include "platform/core/errors.h"
+#include "platform/core/files.h"
 #include "platform/core/message_recorder.h"
 #include "ratefix/questions/coding.h"
 #include "ratefix/questions/game_random.h"
 #include "tests/ratefix/game/fake_game_view.h"
-#include "tests/ratefix/questions/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace ratefix {
 namespace {
@@ -54,7 +55,7 @@ class GameFlowTest : public ::testing::Test {
     return out;
   }
 
-  TempFolder folder;
+  testing_support::TempFolder folder;
   std::string path = folder.file("fragen.lmq");
   platform::MessageRecorder boxes;
   FileList files;

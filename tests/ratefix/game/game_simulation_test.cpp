@@ -7,14 +7,14 @@
 #include "ratefix/game/game_flow.h"
 #include "ratefix/questions/coding.h"
 #include "tests/ratefix/game/fake_game_view.h"
-#include "tests/ratefix/questions/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace ratefix {
 namespace {
 
 TEST(GameSimulation, RandomGamesKeepTheRules) {
   InitCoding(kProgramKey);
-  TempFolder folder;
+  testing_support::TempFolder folder;
   std::vector<TQuizFrage> q;
   for (int i = 0; i < 25; ++i) q.push_back({"Q", "R", "F1", "F2"});
   std::string path = folder.file("sim.lmq");

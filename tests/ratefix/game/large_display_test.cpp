@@ -1,7 +1,6 @@
 // At a device pixel ratio of 2 the game's own pictures are the 1x pictures with every pixel
 // doubled: no smoothing, nothing drawn at half a pixel. Qt's widgets draw natively at 2x and
 // are left out of the comparison.
-#include <QDir>
 #include <QLineEdit>
 #include <QTest>
 
@@ -11,6 +10,7 @@
 #include "ratefix/game/neuspiel.h"
 #include "ratefix/game/settings_store.h"
 #include "tests/ratefix/game/windows_fixture.h"
+#include "tests/support/pictures.h"
 
 namespace ratefix::testing {
 namespace {
@@ -49,9 +49,9 @@ class LargeDisplay : public WindowTest {
         if (std::any_of(skip.begin(), skip.end(), [&](const QRect& r) { return r.contains(logical); })) continue;
         differ += two.pixel(x, y) != one.pixel(logical);
       }
-    if (const char* dir = std::getenv("LMS_RENDER_DIR")) {
-      one.save(QDir(dir).filePath(QString(name) + "_1x.png"));
-      two.save(QDir(dir).filePath(QString(name) + "_2x.png"));
+    if (auto dir = testing_support::pictureFolder()) {
+      one.save(dir->filePath(QString(name) + "_1x.png"));
+      two.save(dir->filePath(QString(name) + "_2x.png"));
     }
     return differ;
   }

@@ -4,7 +4,6 @@
 #include <QMenuBar>
 #include <QTest>
 #include <functional>
-#include <fstream>
 #include <QTimer>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -19,6 +18,7 @@
 #include "ratefix/game/settings_store.h"
 #include "ratefix/game/sounds.h"
 #include "tests/ratefix/game/windows_fixture.h"
+#include "tests/support/file_bytes.h"
 
 namespace ratefix::testing {
 namespace {
@@ -312,7 +312,7 @@ TEST_F(MainWindow, ARefusedSettingsWriteIsReportedAndTheWindowStillCloses) {
   // The hive folder is a file: every write fails.
   Tform_main w;
   std::filesystem::remove_all(hives.root() / "user");
-  { std::ofstream(hives.root() / "user") << "x"; }
+  testing_support::putFile(hives.root() / "user", "x");
   w.show();
   EXPECT_TRUE(w.close());
   ASSERT_EQ(boxes.shown.size(), 1u);

@@ -2,21 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QMouseEvent>
 #include <vector>
 
 #include "platform/qt/canvas.h"
-#include "tests/platform/qt/qt_test_app.h"
+#include "tests/support/pictures.h"
+#include "tests/support/test_app.h"
 
 namespace ratefix {
 namespace {
 
 constexpr QRgb kAqua = 0xFF00FFFF, kYellow = 0xFFFFFF00, kBlack = 0xFF000000, kWhite = 0xFFFFFFFF;
-
-struct WithApp {
-  WithApp() { testApp(); }
-};
 
 int lineHeight(int points) {
   QImage scratch = platform::Canvas::makePicture(10, 10);
@@ -31,7 +27,7 @@ bool rowHas(const QImage& img, int y, QRgb colour, int fromX = 0, int toX = kPan
   return false;
 }
 
-class QuestionPanelTest : public ::testing::Test, private WithApp {
+class QuestionPanelTest : public ::testing::Test, private testing_support::WithTestApp {
  protected:
   void show(const std::string& frage, const AnswerTexts& a, int number = 1) {
     panel.ShowQuestion(number, frage, a);
@@ -333,17 +329,17 @@ TEST_F(QuestionPanelTest, WidgetShowsThePicture) {
   panel.displayMouseMove(20, middleOf(2));
   const QImage shown = panel.grab().toImage().convertToFormat(QImage::Format_RGB32);
   EXPECT_EQ(shown, panel.Picture());
-  if (const char* dir = std::getenv("LMS_RENDER_DIR")) {
-    panel.grab().save(QDir(dir).filePath("question_panel.png"));
+  if (auto dir = testing_support::pictureFolder()) {
+    panel.grab().save(dir->filePath("question_panel.png"));
     panel.HoverSlot(0);
     panel.HoverSlot(1);
     panel.MarkAnswer(1, AnswerMark::ChosenWrong);
     panel.MarkAnswer(2, AnswerMark::Right);
     panel.InvertBand(2);
-    panel.grab().save(QDir(dir).filePath("question_panel_marks.png"));
-    panel.Picture().copy(0, 0, 160, 110).scaled(640, 440).save(QDir(dir).filePath("question_panel_marks_4x.png"));
+    panel.grab().save(dir->filePath("question_panel_marks.png"));
+    panel.Picture().copy(0, 0, 160, 110).scaled(640, 440).save(dir->filePath("question_panel_marks_4x.png"));
     panel.ShowWinner("J\xFCrgen");
-    panel.grab().save(QDir(dir).filePath("question_panel_winner.png"));
+    panel.grab().save(dir->filePath("question_panel_winner.png"));
   }
 }
 

@@ -10,17 +10,12 @@
 #include "platform/core/message_recorder.h"
 #include "ratefix/questions/coding.h"
 #include "ratefix/questions/question_file.h"
-#include "tests/platform/qt/qt_test_app.h"
-#include "tests/platform/registry/scoped_hives.h"
+#include "tests/support/scoped_home.h"
+#include "tests/support/test_app.h"
 
 namespace ratefix::testing {
 
-// Before any member: creating the application resets the message box handler.
-struct ApplicationFirst {
-  ApplicationFirst() { testApp(); }
-};
-
-class WindowTest : public ::testing::Test, private ApplicationFirst {
+class WindowTest : public ::testing::Test, private testing_support::WithTestApp {
  protected:
 
   // A question file of `count` questions; the right answer of question i is "richtig i".

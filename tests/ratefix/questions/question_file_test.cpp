@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <vector>
 
 #include "platform/core/errors.h"
+#include "platform/core/files.h"
 #include "platform/core/message_recorder.h"
 #include "ratefix/questions/coding.h"
-#include "tests/ratefix/questions/temp_folder.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/temp_folder.h"
 
 namespace ratefix {
 namespace {
@@ -31,7 +32,7 @@ std::vector<std::string> splitCrLf(const std::string& data) {
 }
 
 void writeRaw(const std::string& path, const std::string& bytes) {
-  std::ofstream(platform::nativePath(path), std::ios::binary) << bytes;
+  testing_support::putFile(platform::nativePath(path), bytes);
 }
 
 // A file in the on-disk layout with the given header texts and question lines.
@@ -48,7 +49,7 @@ std::string rawFile(const std::string& recognition, const std::string& count,
 class QuestionFileTest : public ::testing::Test {
  protected:
   void SetUp() override { InitCoding(kProgramKey); }
-  TempFolder folder;
+  testing_support::TempFolder folder;
   platform::MessageRecorder boxes;
 };
 

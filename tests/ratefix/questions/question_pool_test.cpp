@@ -8,7 +8,7 @@
 #include "platform/core/message_recorder.h"
 #include "ratefix/questions/coding.h"
 #include "ratefix/questions/game_random.h"
-#include "tests/ratefix/questions/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace ratefix {
 namespace {
@@ -55,7 +55,7 @@ class QuestionPoolTest : public ::testing::Test {
     return path;
   }
 
-  TempFolder folder;
+  testing_support::TempFolder folder;
   platform::MessageRecorder boxes;
   QuestionPool pool;
 };

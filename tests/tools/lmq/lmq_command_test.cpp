@@ -3,14 +3,14 @@
 #include <sys/wait.h>
 
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 #include "platform/core/files.h"
 #include "ratefix/questions/coding.h"
 #include "ratefix/questions/question_file.h"
-#include "tests/platform/registry/scoped_hives.h"
-#include "tests/ratefix/questions/temp_folder.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -38,11 +38,10 @@ std::string q(const std::string& s) { return "'" + s + "'"; }
 class LmqCommand : public ::testing::Test {
  protected:
   std::string write(const std::string& name, const std::string& text) {
-    std::string path = folder.file(name);
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
+    testing_support::putFile(folder.path() / name, text);
+    return folder.file(name);
   }
-  TempFolder folder;
+  testing_support::TempFolder folder;
 };
 
 const char* const kSource =
