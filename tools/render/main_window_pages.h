@@ -1,0 +1,17 @@
+#pragma once
+#include <memory>
+
+#include "ratefix/game/Unit1.h"
+#include "tools/render/picture_set.h"
+
+namespace render {
+
+// The main window as the game sets it up, with its quiz editor's commands on; sounds and the
+// blinking right answer are off, they only cost time here.
+std::unique_ptr<ratefix::Tform_main> gameMainWindow();
+
+void renderMainWindow(PictureSet& out);
+void renderGameDialogs(PictureSet& out);
+void renderHelp(PictureSet& out);
+
+}  // namespace render
