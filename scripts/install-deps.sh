@@ -6,6 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-translations-l10n
   libjpeg-dev libssl-dev libsdl2-dev libchm-dev fp-utils fonts-liberation2
+  fonts-dejavu-core  # Qt's default face, in the render tool's reference pictures
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth lua5.4 sox python3 libxcb1-dev
