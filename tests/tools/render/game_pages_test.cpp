@@ -1,82 +1,18 @@
-// The game's windows as the render tool draws them: pixel for pixel the reference pictures in
-// references/game/, on Debian 12 with its fonts.
+// The game's windows as render_game draws them: pixel for pixel the pictures in references/game/.
 #include "tools/render/game_pages.h"
 
-#include <gtest/gtest.h>
-
-#include <QApplication>
-#include <QFontInfo>
-#include <filesystem>
-#include <ostream>
-#include <string>
-
-#include "tests/support/test_app.h"
-#include "tools/render/render_session.h"
-
-namespace render {
-void PrintTo(const RenderPage& page, std::ostream* os) { *os << page.name; }
-}  // namespace render
+#include "tests/tools/render/reference_pictures.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-const char* const kIfIntended =
-    "\nIf the change is intended: build/bin/render_game --update-references, look at the new "
-    "pictures and commit them.";
-
-// How many pixels differ, and the box around them.
-std::string difference(const QImage& reference, const QImage& picture) {
-  if (reference.size() != picture.size())
-    return "the size is " + std::to_string(picture.width()) + "x" + std::to_string(picture.height()) +
-           " instead of " + std::to_string(reference.width()) + "x" + std::to_string(reference.height());
-  int count = 0;
-  QRect box;
-  for (int y = 0; y < picture.height(); ++y)
-    for (int x = 0; x < picture.width(); ++x)
-      if (picture.pixel(x, y) != reference.pixel(x, y)) {
-        ++count;
-        box |= QRect(x, y, 1, 1);
-      }
-  return std::to_string(count) + " pixels differ, within " + std::to_string(box.width()) + "x" +
-         std::to_string(box.height()) + " at " + std::to_string(box.x()) + "," + std::to_string(box.y());
-}
-
-class GamePictures : public ::testing::TestWithParam<render::RenderPage> {
- protected:
-  static void SetUpTestSuite() {
-    render::prepareRenderEnvironment();
-    testing_support::testApp();
-  }
-  void SetUp() override {
-    // Another default face moves every text; that says nothing about the windows.
-    const QString face = QFontInfo(QApplication::font()).family();
-    if (face != "DejaVu Sans")
-      GTEST_SKIP() << "the references are drawn with DejaVu Sans as Qt's default face, here it is "
-                   << face.toStdString();
-  }
-};
+class GamePictures : public testing_support::ReferencePictures {};
 
 TEST_P(GamePictures, AreTheirReferencesPixelForPixel) {
-  const render::PictureSet pictures = render::renderPage(GetParam());
-  for (const render::Picture& p : pictures.pictures()) {
-    if (!p.compared) continue;
-    const fs::path file = fs::path(LMS_RENDER_REFERENCES) / (p.name + ".png");
-    const QImage reference = QImage(QString::fromStdString(file.string())).convertToFormat(QImage::Format_RGB32);
-    if (reference.isNull()) {
-      ADD_FAILURE() << p.name << ": there is no reference " << file << kIfIntended;
-      continue;
-    }
-    if (reference == p.image) continue;
-    const fs::path kept = fs::path(LMS_RENDER_DIFFERENCES) / (p.name + ".png");
-    fs::create_directories(kept.parent_path());
-    p.image.save(QString::fromStdString(kept.string()));
-    ADD_FAILURE() << p.name << ": " << difference(reference, p.image) << "; this run's picture is " << kept
-                  << kIfIntended;
-  }
+  expectTheReferences(LMS_RENDER_REFERENCES "/game", LMS_RENDER_DIFFERENCES "/game", "render_game");
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, GamePictures, ::testing::ValuesIn(render::gamePages().begin(), render::gamePages().end()),
-                         [](const ::testing::TestParamInfo<render::RenderPage>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pages, GamePictures,
+                         ::testing::ValuesIn(render::gamePages().begin(), render::gamePages().end()),
+                         testing_support::pageName);
 
 }  // namespace
