@@ -1,7 +1,8 @@
 #pragma once
 // What makes the pictures the same on every run: Qt's settings before the application starts,
-// and for each page a private home with empty registry hives, a fixed time of day (the game's
-// random seed), the mouse outside every window and a text cursor that does not blink.
+// and for each page a private home with empty registry hives, which is also the working folder,
+// a fixed time of day (the game's random seed), the mouse outside every window and a text
+// cursor that does not blink.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -22,8 +23,6 @@ class RenderSession {
   RenderSession(const RenderSession&) = delete;
   RenderSession& operator=(const RenderSession&) = delete;
 
-  // The private home, also the working folder while the session lives.
-  const std::filesystem::path& folder() const { return home_.root(); }
   // Raises std::runtime_error naming the message boxes the page showed: none is expected.
   void check(const std::string& page) const;
 
