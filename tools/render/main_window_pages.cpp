@@ -25,6 +25,17 @@ std::unique_ptr<Tform_main> gameMainWindow() {
   return w;
 }
 
+void playIntoAGame(Tform_main& w) {
+  w.show();
+  if (!w.game().StartGame("Anna", "Bert", "Carla", "")) throw std::runtime_error("the game did not start");
+  for (int i = 0; i < 2; ++i) {
+    const QPoint p(40, w.display->Band(w.game().RichtigeStelle).top + 1);
+    QTest::mousePress(w.display, Qt::LeftButton, {}, p);
+    QTest::mouseRelease(w.display, Qt::LeftButton, {}, p);
+  }
+  w.displayMouseMove(40, w.display->Band(2).top + 1);
+}
+
 void renderMainWindow(PictureSet& out) {
   std::unique_ptr<Tform_main> main = gameMainWindow();
   Tform_main& w = *main;
@@ -33,15 +44,7 @@ void renderMainWindow(PictureSet& out) {
 
   w.Dateiliste() = FileList{};
   w.Dateiliste()[0] = {true, writeFixedQuestionFile(std::filesystem::current_path(), "fragen.lmq")};
-  if (!w.game().StartGame("Anna", "Bert", "Carla", "")) throw std::runtime_error("the game did not start");
-  // Two right answers put tokens on the board; then the mouse over the second answer.
-  for (int i = 0; i < 2; ++i) {
-    const AnswerBand& b = w.display->Band(w.game().RichtigeStelle);
-    const QPoint p(40, b.top + 1);
-    QTest::mousePress(w.display, Qt::LeftButton, {}, p);
-    QTest::mouseRelease(w.display, Qt::LeftButton, {}, p);
-  }
-  w.displayMouseMove(40, w.display->Band(2).top + 1);
+  playIntoAGame(w);
   out.add("main_window_game", shot(w));
 
   // The player whose turn it is wins with a right answer from the last field.

@@ -1,45 +1,35 @@
 // Renders the game's main window during a game with the default questions: the screenshot that
-// the desktop metadata lists (data/desktop/screenshots/ratefix-main.png). The settings go to a
-// private folder that is removed afterwards, so the user's own stay untouched.
-#include <QTemporaryDir>
-#include <QTest>
+// the desktop metadata lists (data/desktop/screenshots/ratefix-main.png). It is made as the
+// render tool makes its pictures: private settings, removed afterwards, so the user's own stay
+// untouched, and a fixed time of day, so every run deals the same questions.
 #include <cstdio>
-#include <cstdlib>
+#include <exception>
+#include <filesystem>
 
 #include "platform/qt/application.h"
-#include "ratefix/game/Unit1.h"
-#include "ratefix/game/settings_store.h"
-
-using namespace ratefix;
+#include "tools/render/main_window_pages.h"
+#include "tools/render/render_session.h"
+#include "tools/render/widget_shots.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fputs("screenshot AUS.png\n", stderr);
     return 2;
   }
-  QTemporaryDir settings;
-  if (!settings.isValid()) return 1;
-  ::setenv("LMS_HKCU_DIR", settings.path().toLocal8Bit().constData(), 1);
-  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  const std::filesystem::path out = std::filesystem::absolute(argv[1]);  // the session moves elsewhere
+  render::prepareRenderEnvironment();
   platform::Application app(argc, argv);
   app.setTitle("Ratefix");
-  WriteSetting("sounds", "Nein");
-
-  Tform_main w;
-  w.setQuizEditor([] {});  // enabled, as in the game
-  w.show();
-  if (!w.game().StartGame("Anna", "Bert", "Carla", "")) return 1;
-  // Two right answers put tokens on the board; then the third player's question, one answer
-  // under the pointer.
-  for (int i = 0; i < 2; ++i) {
-    QPoint p(40, w.display->Band(w.game().RichtigeStelle).top + 1);
-    QTest::mousePress(w.display, Qt::LeftButton, {}, p);
-    QTest::mouseRelease(w.display, Qt::LeftButton, {}, p);
+  try {
+    render::RenderSession session;
+    auto w = render::gameMainWindow();  // its file list: the default question file beside the program
+    render::playIntoAGame(*w);
+    const bool saved = render::shot(*w).save(QString::fromStdString(out.string()));
+    w->game().SpielLaeuft = false;
+    session.check("screenshot");
+    return saved ? 0 : 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "screenshot: %s\n", e.what());
+    return 1;
   }
-  w.displayMouseMove(40, w.display->Band(2).top + 1);
-  QTest::qWait(50);
-  bool saved = w.grab().save(QString::fromLocal8Bit(argv[1]));
-  w.game().SpielLaeuft = false;
-  return saved ? 0 : 1;
 }
