@@ -2,7 +2,6 @@
 // Private places for everything a test program might otherwise read or write of the user's or
 // the machine's own: the registry hives, the home folder and the XDG folders.
 #include <filesystem>
-#include <optional>
 
 #include "tests/support/scoped_env.h"
 #include "tests/support/temp_folder.h"
