@@ -151,18 +151,17 @@ std::string TCInterpreterEx::CheckMain() const {
 
 std::unique_ptr<TScriptVar> TCInterpreterEx::CallFunction(const TSyntaxNode* call, TScriptVar*) {
   if (!call) return nullptr;
-  std::vector<Value> args;
+  std::vector<ScriptStorage> args;
   if (call->Kind == tkCall) {
     // The host passes literals only (an event handler gets the control's name).
     for (const TSyntaxNode* a = call->FirstChild(); a; a = a->Next) {
-      Value v;
+      ScriptStorage& v = args.emplace_back();
       switch (a->Kind) {
-        case tkStringLiteral: v.type = kTypeString; v.str.assign(a->Text); break;
-        case tkTrue: case tkFalse: v.type = kTypeBool; v.num = a->Kind == tkTrue; break;
-        case tkNumber: v.type = kTypeInt; v.num = int32_t(std::strtol(std::string(a->Text).c_str(), nullptr, 10)); break;
+        case tkStringLiteral: v.SetString(a->Text); break;
+        case tkTrue: case tkFalse: v.SetBool(a->Kind == tkTrue); break;
+        case tkNumber: v.SetInt(int32_t(std::strtol(std::string(a->Text).c_str(), nullptr, 10))); break;
         default: throw platform::AppError("CallFunction: nur Literale als Argumente");
       }
-      args.push_back(std::move(v));
     }
   }
   return callByIndex(findFunctionIndex(call->Text), std::string(call->Text), args, uint32_t(call->Line),
@@ -170,7 +169,7 @@ std::unique_ptr<TScriptVar> TCInterpreterEx::CallFunction(const TSyntaxNode* cal
 }
 
 std::unique_ptr<TScriptVar> TCInterpreterEx::callByIndex(int32_t fn, const std::string& name,
-                                                         std::vector<Value>& args, uint32_t line,
+                                                         std::vector<ScriptStorage>& args, uint32_t line,
                                                          uint32_t column) {
   return runner_->callFromHost(program(), fn, name, args, line, column);
 }
@@ -180,7 +179,7 @@ ScriptProgram& TCInterpreterEx::program() {
   // from the next outermost call on.
   if (!program_ || (!runner_->running() && program_->functions.size() != functions_.size())) {
     program_ = std::make_unique<ScriptProgram>(*this);
-    ++globalsVersion_;  // the runner's cache of global slots belongs to the old form
+    ++globalsVersion_;  // the runner's table of globals belongs to the old form
   }
   return *program_;
 }
@@ -437,9 +436,8 @@ void TCInterpreterEx::ControlEvent(TControlObject* sender) {
   if (handler.empty()) return;
   int32_t fn = findFunctionIndex(handler);
   if (fn < 0) return;
-  std::vector<Value> args(1);
-  args[0].type = kTypeString;
-  args[0].str.assign(name);
+  std::vector<ScriptStorage> args(1);
+  args[0].SetString(name);
   callByIndex(fn, handler, args, 0, 0);
 }
 

@@ -2,10 +2,10 @@
 // The interpreter of the install-script language and its face towards the host, TCInterpreterEx:
 // global list, function table, host functions, argument access, control table and events.
 //
-// After Prepare the script's functions are translated once into a compact form (variables
-// resolved to slots, functions to table indices, literals pre-converted); the visible behaviour
-// is that of walking the tree: one scope per call plus the globals, truth as the first byte,
-// both operands of && and || evaluated, return ending only its own block.
+// A script function is translated into flat code on its first call (variables resolved to
+// slots, functions to table indices, operations on values of known types typed); the visible
+// behaviour is that of walking the tree: one scope per call plus the globals, truth as the
+// first byte, both operands of && and || evaluated, return ending only its own block.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -146,7 +146,7 @@ class TCInterpreterEx {
   void addFunction(std::unique_ptr<TFunctionEntry> entry);
   // Size n; STRING arrays get fresh storage for n + 10 elements, INT and BOOL arrays grow.
   void resizeArray(ScriptStorage& var, int32_t n);
-  std::unique_ptr<TScriptVar> callByIndex(int32_t fn, const std::string& name, std::vector<struct Value>& args,
+  std::unique_ptr<TScriptVar> callByIndex(int32_t fn, const std::string& name, std::vector<ScriptStorage>& args,
                                           uint32_t line, uint32_t column);
   ScriptProgram& program();
 

@@ -6,52 +6,54 @@ namespace script {
 
 namespace {
 
-// The plain operator of a compound assignment.
-Op plainOp(Op op) {
-  switch (op) {
-    case Op::AddAssign: return Op::Add;
-    case Op::SubAssign: return Op::Sub;
-    case Op::MulAssign: return Op::Mul;
-    case Op::DivAssign: return Op::Div;
-    case Op::ModAssign: return Op::Mod;
-    default: return op;
-  }
-}
-
-[[noreturn]] void unpositioned(const char* text, const CNode& at) {
-  throw ScriptError(text, at.line, at.column, false);
-}
+[[noreturn]] void fail(const char* what, const Site& at) { raiseAt(what, at.line, at.column); }
 
 }  // namespace
 
-void divisionByZero(Op op, int32_t a, const CNode& at) {
-  if (plainOp(op) == Op::Mod) unpositioned("Division durch Null", at);
-  unpositioned(a == 0 ? "Ung\xFCltige Gleitkommaoperation" : "Gleitkommadivision durch Null", at);
+void needValue(const ScriptStorage& v, const Site& at) {
+  if (v.VarType == 0) fail(kValueExpected, at);
 }
 
-bool arithmetic(Op op, Value& left, const Value& right, const CNode& at, bool compound) {
-  if (left.type != right.type) raiseAt(kArithmeticMismatch, at.line, at.column);
-  if (left.arr || right.arr) raiseAt(kTypeNotAllowed, at.line, at.column);
-  if (left.type == kTypeInt) {
-    left.num = intArithmetic(op, left.num, right.num, at);
+void divisionByZero(Arith op, int32_t a, const Site& at) {
+  const char* text = op == Arith::Mod ? "Division durch Null"
+                     : a == 0         ? "Ung\xFCltige Gleitkommaoperation"
+                                      : "Gleitkommadivision durch Null";
+  throw ScriptError(text, at.line, at.column, false);
+}
+
+bool arithmetic(Arith op, ScriptStorage& out, const ScriptStorage& left, const ScriptStorage& right,
+                const Site& at, bool compound) {
+  needValue(left, at);
+  needValue(right, at);
+  if (left.VarType != right.VarType) fail(kArithmeticMismatch, at);
+  if (left.IsArray || right.IsArray) fail(kTypeNotAllowed, at);
+  if (left.VarType == kTypeInt) {
+    const int32_t a = left.ScalarInt(), b = right.ScalarInt();
+    if (b == 0 && (op == Arith::Div || op == Arith::Mod)) divisionByZero(op, a, at);
+    out.SetInt(intArith(op, a, b));
     return true;
   }
-  if (left.type == kTypeString && plainOp(op) == Op::Add) {
-    left.str.append(right.str.view());
+  if (left.VarType == kTypeString && op == Arith::Add) {
+    ScriptString s;
+    s.assign(left.StringAt(0));
+    s.append(right.StringAt(0));
+    out.SetString(s.view());
     return true;
   }
   if (compound) return false;  // the other STRING operators and all of BOOL do nothing
-  raiseAt(kTypeNotAllowed, at.line, at.column);
+  fail(kTypeNotAllowed, at);
 }
 
-bool compare(Op op, const Value& left, const Value& right, const CNode& at) {
-  if (left.type != right.type) raiseAt(kCompareMismatch, at.line, at.column);
-  if (left.arr || right.arr) raiseAt(kTypeNotAllowed, at.line, at.column);
-  if (left.type == kTypeInt) return compareInts(op, left.num, right.num);
-  if (op != Op::Equal && op != Op::NotEqual) raiseAt(kTypeNotAllowed, at.line, at.column);
-  const bool same = left.type == kTypeBool ? uint8_t(left.num) == uint8_t(right.num)
-                                           : left.str.view() == right.str.view();
-  return op == Op::Equal ? same : !same;
+bool compare(Rel rel, const ScriptStorage& left, const ScriptStorage& right, const Site& at) {
+  needValue(left, at);
+  needValue(right, at);
+  if (left.VarType != right.VarType) fail(kCompareMismatch, at);
+  if (left.IsArray || right.IsArray) fail(kTypeNotAllowed, at);
+  if (left.VarType == kTypeInt) return compareInts(rel, left.ScalarInt(), right.ScalarInt());
+  if (rel != Rel::Equal && rel != Rel::NotEqual) fail(kTypeNotAllowed, at);
+  const bool same = left.VarType == kTypeBool ? left.ByteAt(0) == right.ByteAt(0)
+                                              : left.StringAt(0) == right.StringAt(0);
+  return rel == Rel::Equal ? same : !same;
 }
 
 }  // namespace script

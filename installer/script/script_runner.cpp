@@ -6,7 +6,6 @@
 
 #include "installer/script/script_errors.h"
 #include "installer/script/script_operators.h"
-#include "platform/core/message_box.h"
 #include "platform/core/stack_limit.h"
 
 namespace script {
@@ -29,53 +28,29 @@ size_t interpreterStackLimit() {
   return std::min(limit, size_t(64) << 20);
 }
 
-void varMessage(const std::string& name, const char* what) {
-  platform::showMessage("Konnte Var " + name + what, "", platform::MsgIcon::None, platform::MsgButtons::Ok);
-}
+[[noreturn]] void fail(const char* what, const Site& at) { raiseAt(what, at.line, at.column); }
 
-[[noreturn]] void fail(const char* what, const CNode& n) { raiseAt(what, n.line, n.column); }
+// Whether index i lies outside an array holding `bytes` bytes of elements of `size` bytes.
+inline bool outside(int32_t i, size_t bytes, size_t size) { return i < 0 || size_t(i) >= bytes / size; }
 
 }  // namespace
 
-// One call's slots on top of the slot stack; the caller's frame comes back however the call ends.
-class ScriptRunner::Frame {
- public:
-  Frame(ScriptRunner& r, int32_t slotCount)
-      : r_(r), top_(r.top_), base_(r.base_), function_(r.function_) {
-    ++r_.depth_;
-    first_ = r.top_;
-    r.top_ += slotCount;
-    if (r.slots_.size() < size_t(r.top_)) {
-      r.slots_.resize(size_t(r.top_) * 2);
-      r.setBase(r.base_);
-    }
-    for (int32_t i = first_; i < r.top_; ++i) r.slots_[size_t(i)].seq = 0;
-  }
-  ~Frame() {
-    --r_.depth_;
-    r_.top_ = top_;
-    r_.setBase(base_);
-    r_.function_ = function_;
-  }
-  Frame(const Frame&) = delete;
-  Frame& operator=(const Frame&) = delete;
-
-  int32_t first() const { return first_; }
-
- private:
-  ScriptRunner& r_;
-  int32_t top_, base_, function_;
-  int32_t first_ = 0;
+// The argument records of a host function: one per distinct parameter name, linked in order.
+struct ScriptRunner::HostList {
+  std::unique_ptr<TScriptVar> head;
+  std::vector<TScriptVar*> records;
+  bool inUse = false;
 };
 
 ScriptRunner::ScriptRunner(TCInterpreterEx& owner) : owner_(owner), stackLimit_(interpreterStackLimit()) {
   slots_.resize(64);
-  setBase(0);
 }
 
-std::unique_ptr<TScriptVar> ScriptRunner::callFromHost(ScriptProgram& program, int32_t fn,
-                                                       const std::string& name, std::vector<Value>& args,
-                                                       uint32_t line, uint32_t column) {
+ScriptRunner::~ScriptRunner() = default;
+
+std::unique_ptr<TScriptVar> ScriptRunner::callFromHost(ScriptProgram& program, int32_t fn, const std::string& name,
+                                                       std::vector<ScriptStorage>& args, uint32_t line,
+                                                       uint32_t column) {
   char here = 0;
   if (depth_ == 0 && active_ == 0) {
     stackBase_ = &here;
@@ -89,29 +64,94 @@ std::unique_ptr<TScriptVar> ScriptRunner::callFromHost(ScriptProgram& program, i
       r.prog_ = previous;
     }
   } leave{*this, prog_};
-  if (prog_ != &program) globalsVersion_ = ~uint64_t(0);  // global ids belong to the program
+  if (prog_ != &program) {
+    // Global ids and host lists belong to a program.
+    globalsVersion_ = ~uint64_t(0);
+    if (!running()) hostLists_.clear();
+  }
   prog_ = &program;
   ++active_;
-  CNode at;
+  Site at;
   at.line = line;
   at.column = column;
-  Value out;
-  Arguments from;
-  from.values = &args;
-  from.count = static_cast<int32_t>(args.size());
-  invoke(fn, at, name, from, out);
-  if (out.type == 0) return nullptr;
+  if (fn < 0 || size_t(fn) >= prog_->functions.size()) raiseAt("Funktion " + name + " nicht gefunden", line, column);
+  const FunctionInfo& info = prog_->functions[size_t(fn)];
+  if (int32_t(args.size()) < info.paramCount) fail(kTooFewArguments, at);
+  callChecks(at);
+
+  const int32_t entryTop = top_, entryBase = base_, entryFn = fn_, entryDepth = depth_;
+  const size_t entryFrames = frames_.size(), entryPending = pending_.size();
+  const int32_t resultAt = top_;
+  ensureSlots(top_ + 1);
+  ++top_;
+  slots_[size_t(resultAt)].SetNone();
+  try {
+    if (info.host) {
+      Pending p;
+      p.fn = fn;
+      p.list = hostList(fn, p.own);
+      pending_.push_back(std::move(p));
+      HostList& list = *pending_.back().list;
+      for (int32_t i = 0; i < info.paramCount; ++i) {
+        needValue(args[size_t(i)], at);
+        TScriptVar& rec = *list.records[size_t(info.hostRecord[size_t(i)])];
+        toRecord(args[size_t(i)], rec);
+        rec.Name = prog_->entry(fn).Params[i].Name;
+        if (rec.IsArray) checkMemory(at);
+      }
+      callHost(fn, list, resultAt, at);
+      releaseHostList(pending_.back().list);
+      pending_.pop_back();
+    } else {
+      const int32_t base = top_;
+      ++depth_;
+      ensureSlots(base + info.localCount);
+      top_ = base + info.paramSlotCount;
+      for (int32_t k = 0; k < info.localCount; ++k) slots_[size_t(base + k)].seq = 0;
+      for (int32_t i = 0; i < info.paramCount; ++i) {
+        const ScriptStorage& v = args[size_t(i)];
+        needValue(v, at);
+        Slot& s = slots_[size_t(base + info.paramSlots[size_t(i)])];
+        if (v.IsArray) {
+          static_cast<ScriptStorage&>(s) = v;
+          checkMemory(at);
+        } else {
+          loadElement(s, v, 0);
+        }
+        if (!s.seq) s.seq = ++seq_;
+      }
+      const FunctionCode& code = codeFor(fn, Version::Choose, base);
+      frames_.push_back(Frame{nullptr, base_, fn_, resultAt});
+      enter(fn, code, base);
+      execute();
+    }
+  } catch (...) {
+    for (size_t i = entryPending; i < pending_.size(); ++i) releaseHostList(pending_[i].list);
+    pending_.resize(entryPending);
+    frames_.resize(entryFrames);
+    // Whole-array copies of the calls that ended give their memory back.
+    for (size_t i = size_t(entryTop); i < slots_.size(); ++i) slots_[i].Release();
+    top_ = entryTop;
+    base_ = entryBase;
+    fn_ = entryFn;
+    depth_ = entryDepth;
+    throw;
+  }
+  top_ = entryTop;
+  Slot& r = slots_[size_t(resultAt)];
+  if (r.VarType == 0) return nullptr;
   auto result = std::make_unique<TScriptVar>();
-  valueToVar(out, *result);
+  toRecord(r, *result);
+  r.Release();
   return result;
 }
 
 std::unique_ptr<TScriptVar> ScriptRunner::currentLocals() const {
   std::unique_ptr<TScriptVar> list;
-  if (function_ < 0 || !prog_) return list;
-  const CFunction& f = prog_->functions[size_t(function_)];
+  if (fn_ < 0 || !prog_) return list;
+  const FunctionInfo& f = prog_->functions[size_t(fn_)];
   std::vector<int32_t> order;
-  for (int32_t i = 0; i < f.slotCount; ++i)
+  for (int32_t i = 0; i < f.localCount; ++i)
     if (slots_[size_t(base_ + i)].seq) order.push_back(i);
   std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
     return slots_[size_t(base_ + a)].seq < slots_[size_t(base_ + b)].seq;
@@ -120,7 +160,7 @@ std::unique_ptr<TScriptVar> ScriptRunner::currentLocals() const {
   for (int32_t i : order) {
     auto v = std::make_unique<TScriptVar>();
     static_cast<ScriptStorage&>(*v) = slots_[size_t(base_ + i)];
-    v->Name = f.slotNames[size_t(i)];
+    v->Name = f.localNames[size_t(i)];
     TScriptVar* raw = v.get();
     if (last) last->Next = std::move(v);
     else list = std::move(v);
@@ -129,515 +169,509 @@ std::unique_ptr<TScriptVar> ScriptRunner::currentLocals() const {
   return list;
 }
 
-void ScriptRunner::needValue(const Value& v, const CNode& n) const {
-  if (v.type == 0) fail(kValueExpected, n);
+// ------------------------------------------------------------------ calls
+
+void ScriptRunner::step(const Site& at) {
+  if (owner_.stepLimit_ && ++steps_ > owner_.stepLimit_) fail(kStepLimit, at);
 }
 
-void ScriptRunner::checkMemory(const CNode& n) const {
-  if (ScriptStorage::LiveArrayBytes() > kMaxArrayBytes) fail(kOutOfArrayMemory, n);
-}
-
-void ScriptRunner::checkStack(const CNode& n) const {
+void ScriptRunner::checkStack(const Site& at) const {
   char here = 0;
-  if (stackBase_ && size_t(stackBase_ - &here) > stackLimit_) fail(kRecursionTooDeep, n);
+  if (stackBase_ && size_t(stackBase_ - &here) > stackLimit_) fail(kRecursionTooDeep, at);
 }
 
-void ScriptRunner::step(const CNode& n) {
-  if (owner_.stepLimit_ && ++steps_ > owner_.stepLimit_) fail(kStepLimit, n);
-}
-
-void ScriptRunner::refreshGlobals() {
-  globals_.assign(prog_->globalNames.size(), nullptr);
-  for (size_t i = 0; i < globals_.size(); ++i) globals_[i] = owner_.findGlobal(prog_->globalNames[i]);
-  globalsVersion_ = owner_.globalsVersion_;
-}
-
-int32_t ScriptRunner::index(const CNode& n) {
-  Value v;
-  operand(n.b, v);
-  needValue(v, n);
-  if (v.type != kTypeInt || v.arr) fail(kTypeNotAllowed, n);
-  return v.num;
-}
-
-bool ScriptRunner::leafInt(const CNode& n, int32_t& v) const {
-  if (n.op == Op::Int) {
-    v = n.imm;
-    return true;
-  }
-  if (n.op != Op::Var || n.b >= 0 || n.local < 0) return false;
-  const Slot& s = frame_[n.local];
-  if (!s.seq || s.VarType != kTypeInt || s.IsArray) return false;
-  v = s.ScalarInt();
-  return true;
-}
-
-bool ScriptRunner::pureInt(int32_t ni, int32_t& v) {
-  CNode& n = prog_->nodes[size_t(ni)];
-  if (!n.pureInt || n.notInt) return false;
-  if (leafInt(n, v) || tryInt(n, v)) return true;
-  n.notInt = true;  // from now on straight to eval
-  return false;
-}
-
-bool ScriptRunner::tryInt(const CNode& n, int32_t& v) {
-  switch (n.op) {
-    case Op::Int:
-      v = n.imm;
-      return true;
-    case Op::Var: {
-      if (n.b < 0 && n.local >= 0) {
-        const Slot& s = frame_[n.local];
-        if (s.seq) {
-          if (s.VarType != kTypeInt || s.IsArray) return false;
-          v = s.ScalarInt();
-          return true;
-        }
-      }
-      int32_t i = 0;
-      if (n.b >= 0 && !tryInt(prog_->nodes[size_t(n.b)], i)) return false;
-      const ScriptStorage* s = find(n);
-      if (!s || s->VarType != kTypeInt) return false;
-      if (!s->IsArray) {
-        v = s->ScalarInt();
-        return true;
-      }
-      if (n.b < 0 || i < 0 || i >= s->Capacity()) return false;
-      v = s->IntElement(i);
-      return true;
-    }
-    default: {
-      int32_t a, b;
-      if (!leafInt(prog_->nodes[size_t(n.a)], a) && !tryInt(prog_->nodes[size_t(n.a)], a)) return false;
-      if (!leafInt(prog_->nodes[size_t(n.b)], b) && !tryInt(prog_->nodes[size_t(n.b)], b)) return false;
-      if (b == 0 && (n.op == Op::Div || n.op == Op::Mod)) return false;
-      v = intArithmetic(n.op, a, b, n);
-      return true;
-    }
-  }
-}
-
-void ScriptRunner::operand(int32_t ni, Value& out) {
-  int32_t v;
-  if (pureInt(ni, v)) {
-    out.setInt(v);
-    return;
-  }
-  eval(ni, out);
-}
-
-void ScriptRunner::binary(const CNode& n, Value& out) {
-  operand(n.a, out);
-  Value r;
-  operand(n.b, r);
-  needValue(out, n);
-  needValue(r, n);
-  if (out.type == kTypeInt && r.type == kTypeInt && !out.arr && !r.arr) {
-    out.num = intArithmetic(n.op, out.num, r.num, n);
-    return;
-  }
-  arithmetic(n.op, out, r, n, false);
-}
-
-bool ScriptRunner::compareValues(const CNode& n) {
-  Value l, r;
-  operand(n.a, l);
-  operand(n.b, r);
-  needValue(l, n);
-  needValue(r, n);
-  return compare(n.op, l, r, n);
-}
-
-bool ScriptRunner::truth(int32_t ni, const CNode& at) {
-  const CNode& n = prog_->nodes[size_t(ni)];
-  switch (n.op) {
-    case Op::Less: case Op::Greater: case Op::NotEqual: case Op::Equal: case Op::LessEqual:
-    case Op::GreaterEqual: {
-      int32_t a, b;
-      if (pureInt(n.a, a)) {
-        if (pureInt(n.b, b)) return compareInts(n.op, a, b);
-      }
-      return compareValues(n);
-    }
-    default: {
-      int32_t i;
-      if (pureInt(ni, i)) return uint8_t(i) != 0;
-      Value v;
-      eval(ni, v);
-      needValue(v, at);
-      return v.firstByte() != 0;
-    }
-  }
-}
-
-void ScriptRunner::eval(int32_t ni, Value& out) {
-  const CNode& n = prog_->nodes[size_t(ni)];
-  switch (n.op) {
-    case Op::Nop:
-      out.clear();
-      return;
-    case Op::Int:
-    case Op::Bool:
-      out.arr.reset();
-      out.type = n.op == Op::Int ? kTypeInt : kTypeBool;
-      out.num = n.imm;
-      return;
-    case Op::Str:
-      out.arr.reset();
-      out.type = kTypeString;
-      out.str.assign(prog_->strings[size_t(n.imm)].view());
-      return;
-    case Op::Fail:
-      throw ScriptError(prog_->texts[size_t(n.imm)], n.line, n.column, false);
-    case Op::Var:
-      if (n.b < 0 && n.local >= 0) {
-        const Slot& s = frame_[n.local];
-        if (s.seq && !s.IsArray && s.VarType != kTypeString) {
-          out.arr.reset();
-          out.type = s.VarType;
-          out.num = s.VarType == kTypeInt ? s.IntAt(0) : s.ByteAt(0);
-          return;
-        }
-      }
-      readVar(n, out);
-      return;
-    case Op::Call: {
-      Arguments args;
-      args.nodes = prog_->lists.data() + n.a;
-      args.count = n.b;
-      invoke(n.imm, n, prog_->texts[size_t(n.d)], args, out);
-      return;
-    }
-    case Op::Add: case Op::Sub: case Op::Mul: case Op::Div: case Op::Mod:
-      binary(n, out);
-      return;
-    case Op::Less: case Op::Greater: case Op::NotEqual: case Op::Equal: case Op::LessEqual:
-    case Op::GreaterEqual:
-      out.setBool(truth(ni, n));
-      return;
-    case Op::And: case Op::Or: {
-      // Both operands always run, left first.
-      const bool a = truth(n.a, n);
-      const bool b = truth(n.b, n);
-      out.setBool(n.op == Op::And ? (a && b) : (a || b));
-      return;
-    }
-    case Op::Not: {
-      eval(n.a, out);
-      needValue(out, n);
-      const uint8_t b = out.firstByte() ^ 1;
-      out.arr.reset();
-      out.type = kTypeBool;
-      out.num = b;
-      return;
-    }
-    case Op::Assign:
-      assign(n);
-      out.clear();
-      return;
-    case Op::AddAssign: case Op::SubAssign: case Op::MulAssign: case Op::DivAssign: case Op::ModAssign:
-      compound(n);
-      out.clear();
-      return;
-    case Op::Inc:
-    case Op::Dec:
-      if (n.b < 0) {
-        ScriptStorage* s = find(n);
-        if (s && !s->IsArray && s->VarType == kTypeInt) {
-          s->SetScalarInt(int32_t(uint32_t(s->ScalarInt()) + (n.op == Op::Inc ? 1u : ~0u)));
-          out.clear();
-          return;
-        }
-      }
-      stepBy(n, n.op == Op::Inc ? 1 : -1);
-      out.clear();
-      return;
-    case Op::Decl:
-      declare(n);
-      out.clear();
-      return;
-    case Op::Block:
-      block(n, out);
-      return;
-    case Op::Return:
-      operand(n.a, out);
-      return;
-    case Op::If:
-      if (truth(n.a, prog_->nodes[size_t(n.a)]))
-        eval(n.b, out);
-      else if (n.c >= 0)
-        eval(n.c, out);
-      else
-        out.clear();
-      return;
-    case Op::While:
-      out.clear();
-      while (truth(n.a, prog_->nodes[size_t(n.a)])) {
-        step(n);
-        eval(n.b, out);
-      }
-      return;
-    case Op::Do:
-      do {
-        step(n);
-        eval(n.b, out);
-      } while (truth(n.a, prog_->nodes[size_t(n.a)]));
-      return;
-    case Op::For:
-      eval(n.a, out);
-      while (truth(n.b, prog_->nodes[size_t(n.b)])) {
-        step(n);
-        eval(n.d, out);
-        eval(n.c, out);
-      }
-      out.clear();
-      return;
-  }
-  out.clear();
-}
-
-void ScriptRunner::block(const CNode& n, Value& out) {
-  out.clear();
-  for (int32_t i = 0; i < n.b; ++i) {
-    const int32_t s = prog_->lists[size_t(n.a + i)];
-    eval(s, out);
-    if (prog_->nodes[size_t(s)].op == Op::Return) break;  // return ends only its own block
-  }
-}
-
-void ScriptRunner::readVar(const CNode& n, Value& out) {
-  // An index is evaluated even where it is ignored (a call in it must run).
-  const int32_t idx = n.b >= 0 ? index(n) : -1;
-  ScriptStorage* s = find(n);
-  if (!s) {
-    varMessage(nameOf(n), " nicht kopieren!");
-    out.clear();
-    return;
-  }
-  if (!s->IsArray) {
-    loadValue(*s, 0, out);
-  } else if (n.b >= 0) {
-    if (idx < 0 || idx >= s->Capacity()) fail(kIndexOutOfRange, n);
-    loadValue(*s, idx, out);
-  } else {
-    varToValue(*s, out);
-    checkMemory(n);
-  }
-}
-
-void ScriptRunner::store(const CNode& n, Value& v, int32_t idx) {
-  ScriptStorage* t = find(n);
-  if (v.arr) {
-    const int32_t size = v.arr->Size;
-    if (!t) {
-      std::unique_ptr<TScriptVar> locals = currentLocals();
-      owner_.SetArraySize(locals.get(), nameOf(n), size);
-      for (int32_t i = 1; i <= size; ++i) varMessage(nameOf(n), " nicht setzen!");
-      return;
-    }
-    if (!t->IsArray || t->VarType != v.arr->VarType) fail(kStoreMismatch, n);
-    try {
-      owner_.resizeArray(*t, size);
-    } catch (const ScriptError&) {
-      throw;
-    } catch (const platform::AppError& e) {
-      throw ScriptError(e.what(), n.line, n.column, false);
-    }
-    checkMemory(n);
-    // A host may have built the value with a Size beyond its storage: copy what both hold.
-    const int32_t count = std::min({size, v.arr->Capacity() - 1, t->Capacity() - 1});
-    if (count > 0)
-      std::memcpy(t->Element(1), v.arr->Element(1), size_t(count) * size_t(elementSize(t->VarType)));
-    return;
-  }
-  if (!t) {
-    varMessage(nameOf(n), " nicht setzen!");
-    return;
-  }
-  if (t->VarType != v.type) fail(kStoreMismatch, n);
-  int32_t e = 0;
-  if (n.b >= 0) {
-    if (idx < 0 || idx >= t->Capacity()) fail(kIndexOutOfRange, n);
-    e = idx;
-  }
-  switch (v.type) {
-    case kTypeInt: t->SetIntAt(e, v.num); break;
-    case kTypeBool: t->SetByteAt(e, uint8_t(v.num)); break;
-    default: t->SetStringAt(e, v.str.view()); break;
-  }
-}
-
-void ScriptRunner::assign(const CNode& n) {
-  int32_t i;
-  Value v;
-  if (pureInt(n.c, i)) {
-    if (n.b < 0) {
-      ScriptStorage* t = find(n);
-      if (t && !t->IsArray && t->VarType == kTypeInt) {
-        t->SetScalarInt(i);
-        return;
-      }
-    }
-    v.setInt(i);
-  } else {
-    eval(n.c, v);
-  }
-  needValue(v, n);
-  if (n.b < 0 && !v.arr && v.type != kTypeString) {
-    ScriptStorage* t = find(n);
-    if (t && !t->IsArray && t->VarType == v.type) {
-      if (v.type == kTypeInt) t->SetScalarInt(v.num);
-      else t->SetByteAt(0, uint8_t(v.num));
-      return;
-    }
-  }
-  const int32_t idx = n.b >= 0 ? index(n) : -1;
-  store(n, v, idx);
-}
-
-void ScriptRunner::compound(const CNode& n) {
-  const int32_t idx = n.b >= 0 ? index(n) : -1;
-  Value cur;
-  {
-    ScriptStorage* s = find(n);
-    if (!s) {
-      varMessage(nameOf(n), " nicht kopieren!");
-    } else if (!s->IsArray) {
-      loadValue(*s, 0, cur);
-    } else if (n.b >= 0) {
-      if (idx < 0 || idx >= s->Capacity()) fail(kIndexOutOfRange, n);
-      loadValue(*s, idx, cur);
-    } else {
-      varToValue(*s, cur);
-      checkMemory(n);
-    }
-  }
-  Value r;
-  operand(n.c, r);
-  needValue(cur, n);
-  needValue(r, n);
-  if (arithmetic(n.op, cur, r, n, true)) store(n, cur, idx);
-}
-
-void ScriptRunner::stepBy(const CNode& n, int32_t delta) {
-  const int32_t idx = n.b >= 0 ? index(n) : -1;
-  ScriptStorage* s = find(n);
-  if (!s) {
-    varMessage(nameOf(n), " nicht kopieren!");
-    fail(kValueExpected, n);
-  }
-  if (s->VarType != kTypeInt) fail(kTypeNotAllowed, n);
-  int32_t e = 0;
-  if (s->IsArray) {
-    if (n.b < 0) fail(kTypeNotAllowed, n);
-    if (idx < 0 || idx >= s->Capacity()) fail(kIndexOutOfRange, n);
-    e = idx;
-  }
-  s->SetIntAt(e, int32_t(uint32_t(s->IntAt(e)) + uint32_t(delta)));
-}
-
-void ScriptRunner::declare(const CNode& n) {
-  const int32_t* slots = prog_->lists.data() + n.a;
-  for (int32_t i = 0; i < n.b; ++i) {
-    Slot& s = frame_[slots[i]];
-    if (s.seq) continue;  // a repeated declaration is never found: the variable stays
-    s.seq = ++seq_;
-    if (n.isArray) {
-      s.InitArray(n.imm, kDeclaredArraySize, kDeclaredArraySize + 1);
-      checkMemory(n);
-    } else {
-      s.InitScalar(n.imm);
-    }
-  }
-}
-
-void ScriptRunner::argument(const Arguments& args, int32_t p, Value& v) {
-  if (args.nodes) {
-    operand(args.nodes[p], v);  // in the caller's frame
-    return;
-  }
-  const Value& a = (*args.values)[size_t(p)];
-  v.type = a.type;
-  v.num = a.num;
-  v.str = a.str;
-  v.arr = a.arr ? std::make_unique<ScriptStorage>(*a.arr) : nullptr;
-}
-
-void ScriptRunner::invoke(int32_t fn, const CNode& at, const std::string& name, const Arguments& args,
-                          Value& out) {
-  if (fn < 0 || size_t(fn) >= prog_->functions.size())
-    raiseAt("Funktion " + name + " nicht gefunden", at.line, at.column);
-  const TFunctionEntry& e = *owner_.functions_[size_t(fn)];
-  if (args.count < e.ParamCount) fail(kTooFewArguments, at);
+void ScriptRunner::callChecks(const Site& at) {
   step(at);
   if (depth_ >= kMaxCallDepth) fail(kRecursionTooDeep, at);
   checkStack(at);
-  const CFunction& f = prog_->functions[size_t(fn)];
-  if (f.body < 0) {
-    callHost(at, e, args, out);
-    return;
-  }
-  Frame frame(*this, f.slotCount);
-  for (int32_t p = 0; p < e.ParamCount; ++p) {
-    argument(args, p, out);
-    needValue(out, at);
-    Slot& s = slots_[size_t(frame.first() + f.paramSlots[size_t(p)])];
-    if (!out.arr && out.type != kTypeString) {
-      s.InitScalar(out.type);
-      s.SetIntAt(0, out.type == kTypeInt ? out.num : int32_t(uint8_t(out.num)));
-    } else {
-      valueToVar(out, s);
-      if (out.arr) checkMemory(at);
-    }
-    if (!s.seq) s.seq = ++seq_;
-  }
-  setBase(frame.first());
-  function_ = fn;
-  eval(f.body, out);
 }
 
-void ScriptRunner::callHost(const CNode& at, const TFunctionEntry& e, const Arguments& args, Value& out) {
-  std::unique_ptr<TScriptVar> list;
-  TScriptVar* last = nullptr;
-  for (int32_t p = 0; p < e.ParamCount; ++p) {
-    argument(args, p, out);
-    needValue(out, at);
-    const std::string& name = e.Params[p].Name;
-    TScriptVar* rec = findVar(list.get(), name);
-    if (!rec) {
-      auto fresh = std::make_unique<TScriptVar>();
-      rec = fresh.get();
-      if (last) last->Next = std::move(fresh);
-      else list = std::move(fresh);
-      last = rec;
-    }
-    valueToVar(out, *rec);
-    rec->Name = name;
-    if (out.arr) checkMemory(at);
+void ScriptRunner::ensureSlots(int32_t count) {
+  if (size_t(count) > slots_.size()) slots_.resize(std::max(size_t(count), slots_.size() * 2));
+}
+
+void ScriptRunner::resetLocals(int32_t fn, int32_t base) {
+  const FunctionInfo& f = prog_->functions[size_t(fn)];
+  for (int32_t k = f.paramSlotCount; k < f.localCount; ++k) slots_[size_t(base + k)].seq = 0;
+}
+
+Version ScriptRunner::chooseVersion(int32_t fn, int32_t base) const {
+  const FunctionInfo& f = prog_->functions[size_t(fn)];
+  if (!f.typedForm) return Version::Generic;
+  static constexpr int32_t kTypes[] = {kTypeInt, kTypeBool, kTypeString};
+  for (int32_t p = 0; p < f.paramCount; ++p) {
+    const Slot& s = slots_[size_t(base + f.paramSlots[size_t(p)])];
+    if (s.IsArray || s.VarType != kTypes[int(f.paramTypes[size_t(p)])]) return Version::Generic;
   }
-  out.clear();
-  if (!owner_.OnExecuteCustomFunction) return;
-  // The host sees no frame of the script: its lookups reach the globals only.
-  const int32_t savedBase = base_, savedFunction = function_;
+  return Version::Typed;
+}
+
+const FunctionCode& ScriptRunner::codeFor(int32_t fn, Version v, int32_t base) {
+  if (v == Version::Choose) v = chooseVersion(fn, base);
+  return prog_->code(fn, v);
+}
+
+void ScriptRunner::enter(int32_t fn, const FunctionCode& code, int32_t base) {
+  ensureSlots(base + code.frameSize);
+  base_ = base;
+  top_ = base + code.frameSize;
+  fn_ = fn;
+  pc_ = code.code.data();
+}
+
+void ScriptRunner::writeArgument(ScriptStorage& to, ArgKind kind, int32_t value, int32_t from, const Site& at) {
+  switch (kind) {
+    case ArgKind::IntSlot: to.SetInt(slots_[size_t(from + value)].Inline()); break;
+    case ArgKind::BoolSlot: to.SetBool(uint8_t(slots_[size_t(from + value)].Inline())); break;
+    case ArgKind::StrSlot: to.SetString(slots_[size_t(from + value)].Str().view()); break;
+    case ArgKind::IntConst: to.SetInt(value); break;
+    case ArgKind::BoolConst: to.SetBool(uint8_t(value)); break;
+    case ArgKind::StrConst: to.SetString(prog_->strings[size_t(value)].view()); break;
+    case ArgKind::ValueSlot: {
+      const Slot& v = slots_[size_t(from + value)];
+      needValue(v, at);
+      if (v.IsArray) {
+        to = v;
+        checkMemory(at);
+      } else {
+        loadElement(to, v, 0);
+      }
+      break;
+    }
+  }
+}
+
+ScriptRunner::HostList* ScriptRunner::hostList(int32_t fn, std::unique_ptr<HostList>& own) {
+  auto make = [&] {
+    auto list = std::make_unique<HostList>();
+    const FunctionInfo& f = prog_->functions[size_t(fn)];
+    const TFunctionEntry& e = prog_->entry(fn);
+    list->records.resize(size_t(f.hostRecordCount));
+    TScriptVar* last = nullptr;
+    for (int32_t r = 0; r < f.hostRecordCount; ++r) {
+      auto rec = std::make_unique<TScriptVar>();
+      for (int32_t p = 0; p < f.paramCount; ++p)
+        if (f.hostRecord[size_t(p)] == r) {
+          rec->Name = e.Params[p].Name;
+          break;
+        }
+      list->records[size_t(r)] = rec.get();
+      TScriptVar* raw = rec.get();
+      if (last) last->Next = std::move(rec);
+      else list->head = std::move(rec);
+      last = raw;
+    }
+    list->inUse = true;
+    return list;
+  };
+  if (hostLists_.size() < prog_->functions.size()) hostLists_.resize(prog_->functions.size());
+  std::unique_ptr<HostList>& cached = hostLists_[size_t(fn)];
+  if (!cached) {
+    cached = make();
+    return cached.get();
+  }
+  if (!cached->inUse) {
+    cached->inUse = true;
+    return cached.get();
+  }
+  own = make();  // called again from inside its own call
+  return own.get();
+}
+
+void ScriptRunner::releaseHostList(HostList* list) {
+  if (!list) return;
+  for (TScriptVar* r : list->records) r->Release();  // the list is discarded: arrays go
+  list->inUse = false;
+}
+
+void ScriptRunner::writeHostArgument(HostList& list, int32_t fn, int32_t p, ArgKind kind, int32_t value,
+                                     const Site& at) {
+  const FunctionInfo& f = prog_->functions[size_t(fn)];
+  TScriptVar& rec = *list.records[size_t(f.hostRecord[size_t(p)])];
+  const std::string& name = prog_->entry(fn).Params[p].Name;
+  if (rec.Name != name) rec.Name = name;
+  switch (kind) {
+    case ArgKind::IntSlot:
+    case ArgKind::IntConst:
+      rec.InitScalar(kTypeInt);
+      rec.SetIntAt(0, kind == ArgKind::IntConst ? value : slots_[size_t(base_ + value)].Inline());
+      break;
+    case ArgKind::BoolSlot:
+    case ArgKind::BoolConst:
+      rec.InitScalar(kTypeBool);
+      rec.SetByteAt(0, uint8_t(kind == ArgKind::BoolConst ? value : slots_[size_t(base_ + value)].Inline()));
+      break;
+    case ArgKind::StrSlot:
+      rec.InitScalar(kTypeString);
+      rec.SetStringAt(0, slots_[size_t(base_ + value)].Str().view());
+      break;
+    case ArgKind::StrConst:
+      rec.InitScalar(kTypeString);
+      rec.SetStringAt(0, prog_->strings[size_t(value)].view());
+      break;
+    case ArgKind::ValueSlot: {
+      const Slot& v = slots_[size_t(base_ + value)];
+      needValue(v, at);
+      toRecord(v, rec);
+      if (v.IsArray) checkMemory(at);
+      break;
+    }
+  }
+}
+
+void ScriptRunner::callHost(int32_t fn, HostList& list, int32_t resultAt, const Site& at) {
+  if (!owner_.OnExecuteCustomFunction) {
+    slots_[size_t(resultAt)].SetNone();
+    return;
+  }
+  const int32_t savedBase = base_, savedFn = fn_;
   ++depth_;
   struct Restore {
     ScriptRunner& r;
-    int32_t base, function;
+    int32_t base, fn;
     ~Restore() {
       --r.depth_;
-      r.setBase(base);
-      r.function_ = function;
+      r.base_ = base;
+      r.fn_ = fn;
     }
-  } restore{*this, savedBase, savedFunction};
+  } restore{*this, savedBase, savedFn};
   std::unique_ptr<TScriptVar> result;
   try {
-    result = owner_.OnExecuteCustomFunction(owner_, e.Name, list.get());
+    result = owner_.OnExecuteCustomFunction(owner_, prog_->entry(fn).Name, list.head.get());
   } catch (const ScriptError&) {
     throw;
   } catch (const platform::AppError& error) {
     throw ScriptError(error.what(), at.line, at.column, false);
   }
-  if (result) varToValue(*result, out);
+  Slot& out = slots_[size_t(resultAt)];
+  if (result) copyValue(out, *result);
+  else out.SetNone();
+}
+
+void ScriptRunner::refreshGlobals() {
+  if (globalsVersion_ != owner_.globalsVersion_) {
+    globals_.clear();
+    globalsVersion_ = owner_.globalsVersion_;
+  }
+  for (size_t i = globals_.size(); i < prog_->globalNames.size(); ++i)
+    globals_.push_back(owner_.findGlobal(prog_->globalNames[i]));
+}
+
+void ScriptRunner::checkMemory(const Site& at) const {
+  if (ScriptStorage::LiveArrayBytes() > kMaxArrayBytes) fail(kOutOfArrayMemory, at);
+}
+
+// ------------------------------------------------------------------ the loop
+
+void ScriptRunner::execute() {
+  ScriptProgram& P = *prog_;
+  const Ins* pc = pc_;
+  Slot* S = slots_.data() + base_;
+#define RELOAD() (S = slots_.data() + base_)
+#define SITE() Site(P.sites[size_t(in.d)])
+#define I(k) S[k].Inline()
+  for (;;) {
+    const Ins& in = *pc++;
+    switch (in.op) {
+      case Op::MovI: I(in.a) = I(in.b); break;
+      case Op::LdKI: I(in.a) = in.b; break;
+      case Op::BoxI: S[in.a].SetInt(I(in.b)); break;
+      case Op::BoxKI: S[in.a].SetInt(in.b); break;
+      case Op::BoxB: S[in.a].SetBool(uint8_t(I(in.b))); break;
+      case Op::BoxKB: S[in.a].SetBool(uint8_t(in.b)); break;
+      case Op::LdKS: S[in.a].SetString(P.strings[size_t(in.b)].view()); break;
+      case Op::MovS: S[in.a].SetString(S[in.b].Str().view()); break;
+      case Op::SetNone: S[in.a].SetNone(); break;
+      case Op::CopyV:
+        copyValue(S[in.a], S[in.b]);
+        if (S[in.a].IsArray) checkMemory(SITE());
+        break;
+      case Op::Drop: S[in.a].Release(); break;
+
+      case Op::AddRR: I(in.a) = int32_t(uint32_t(I(in.b)) + uint32_t(I(in.c))); break;
+      case Op::AddRK: I(in.a) = int32_t(uint32_t(I(in.b)) + uint32_t(in.c)); break;
+      case Op::SubRR: I(in.a) = int32_t(uint32_t(I(in.b)) - uint32_t(I(in.c))); break;
+      case Op::SubRK: I(in.a) = int32_t(uint32_t(I(in.b)) - uint32_t(in.c)); break;
+      case Op::SubKR: I(in.a) = int32_t(uint32_t(in.b) - uint32_t(I(in.c))); break;
+      case Op::MulRR: I(in.a) = int32_t(uint32_t(I(in.b)) * uint32_t(I(in.c))); break;
+      case Op::MulRK: I(in.a) = int32_t(uint32_t(I(in.b)) * uint32_t(in.c)); break;
+      case Op::DivRR: case Op::DivRK: case Op::DivKR: case Op::ModRR: case Op::ModRK: case Op::ModKR: {
+        const bool div = in.op == Op::DivRR || in.op == Op::DivRK || in.op == Op::DivKR;
+        const int32_t x = in.op == Op::DivKR || in.op == Op::ModKR ? in.b : I(in.b);
+        const int32_t y = in.op == Op::DivRK || in.op == Op::ModRK ? in.c : I(in.c);
+        if (y == 0) divisionByZero(div ? Arith::Div : Arith::Mod, x, SITE());
+        I(in.a) = intArith(div ? Arith::Div : Arith::Mod, x, y);
+        break;
+      }
+      case Op::CmpRR: I(in.a) = compareInts(Rel(in.sub), I(in.b), I(in.c)); break;
+      case Op::CmpRK: I(in.a) = compareInts(Rel(in.sub), I(in.b), in.c); break;
+
+      case Op::Cat: {
+        if (in.a == in.c && in.a != in.b) {
+          ScriptString t = S[in.b].Str();
+          t.append(S[in.c].Str().view());
+          S[in.a].SetString(t.view());
+          break;
+        }
+        if (in.a != in.b) S[in.a].SetString(S[in.b].Str().view());
+        S[in.a].Str().append(S[in.c].Str().view());
+        break;
+      }
+      case Op::CatK:
+        if (in.a != in.b) S[in.a].SetString(S[in.b].Str().view());
+        S[in.a].Str().append(P.strings[size_t(in.c)].view());
+        break;
+      case Op::Append: S[in.a].Str().append(S[in.b].Str().view()); break;
+      case Op::AppendK: S[in.a].Str().append(P.strings[size_t(in.b)].view()); break;
+      case Op::CmpS: I(in.a) = (S[in.b].Str().view() == S[in.c].Str().view()) == (Rel(in.sub) == Rel::Equal); break;
+      case Op::CmpSK:
+        I(in.a) = (S[in.b].Str().view() == P.strings[size_t(in.c)].view()) == (Rel(in.sub) == Rel::Equal);
+        break;
+
+      case Op::TruthI: I(in.a) = (I(in.b) & 0xFF) != 0; break;
+      case Op::TruthS: I(in.a) = S[in.b].Str().len != 0; break;
+      case Op::TruthV:
+        needValue(S[in.b], SITE());
+        I(in.a) = S[in.b].Data()[0] != 0;
+        break;
+      case Op::NotI: I(in.a) = (I(in.b) & 0xFF) ^ 1; break;
+      case Op::NotS: I(in.a) = S[in.b].Str().len ^ 1; break;
+      case Op::NotV:
+        needValue(S[in.b], SITE());
+        I(in.a) = S[in.b].Data()[0] ^ 1;
+        break;
+      case Op::And: I(in.a) = ((I(in.b) & 0xFF) != 0) & ((I(in.c) & 0xFF) != 0); break;
+      case Op::Or: I(in.a) = ((I(in.b) & 0xFF) != 0) | ((I(in.c) & 0xFF) != 0); break;
+
+      case Op::Jmp: pc = &in + in.a; break;
+      case Op::Jf:
+        if ((I(in.a) & 0xFF) == 0) pc = &in + in.b;
+        break;
+      case Op::JtStep:
+        if ((I(in.a) & 0xFF) != 0) {
+          step(SITE());
+          pc = &in + in.b;
+        }
+        break;
+      case Op::JfRR:
+        if (!compareInts(Rel(in.sub), I(in.a), I(in.b))) pc = &in + in.c;
+        break;
+      case Op::JfRK:
+        if (!compareInts(Rel(in.sub), I(in.a), in.b)) pc = &in + in.c;
+        break;
+      case Op::JtRRStep:
+        if (compareInts(Rel(in.sub), I(in.a), I(in.b))) {
+          step(SITE());
+          pc = &in + in.c;
+        }
+        break;
+      case Op::JtRKStep:
+        if (compareInts(Rel(in.sub), I(in.a), in.b)) {
+          step(SITE());
+          pc = &in + in.c;
+        }
+        break;
+      case Op::Step: step(SITE()); break;
+
+      case Op::LdEI: {
+        const Slot& arr = S[in.b];
+        const int32_t i = I(in.c);
+        if (outside(i, arr.Bytes(), 4)) fail(kIndexOutOfRange, SITE());
+        I(in.a) = arr.IntElement(i);
+        break;
+      }
+      case Op::LdEB: {
+        const Slot& arr = S[in.b];
+        const int32_t i = I(in.c);
+        if (outside(i, arr.Bytes(), 1)) fail(kIndexOutOfRange, SITE());
+        I(in.a) = arr.Raw()[i];
+        break;
+      }
+      case Op::LdES: {
+        const int32_t i = I(in.c);
+        if (outside(i, S[in.b].Bytes(), 256)) fail(kIndexOutOfRange, SITE());
+        S[in.a].SetString(S[in.b].StringAt(i));
+        break;
+      }
+      case Op::StEI: {
+        Slot& arr = S[in.a];
+        const int32_t i = I(in.b);
+        if (outside(i, arr.Bytes(), 4)) fail(kIndexOutOfRange, SITE());
+        arr.SetIntElement(i, I(in.c));
+        break;
+      }
+      case Op::StEB: {
+        Slot& arr = S[in.a];
+        const int32_t i = I(in.b);
+        if (outside(i, arr.Bytes(), 1)) fail(kIndexOutOfRange, SITE());
+        arr.Raw()[i] = uint8_t(I(in.c));
+        break;
+      }
+      case Op::StES: {
+        const int32_t i = I(in.b);
+        if (outside(i, S[in.a].Bytes(), 256)) fail(kIndexOutOfRange, SITE());
+        S[in.a].SetStringAt(i, S[in.c].Str().view());
+        break;
+      }
+
+      case Op::Ldv: readVar(in.a, SITE(), -1, false); RELOAD(); break;
+      case Op::Ldvx: readVar(in.a, SITE(), I(in.b), true); RELOAD(); break;
+      case Op::ChkIdx: {
+        const Slot& v = S[in.b];
+        needValue(v, SITE());
+        if (v.VarType != kTypeInt || v.IsArray) fail(kTypeNotAllowed, SITE());
+        I(in.a) = v.Inline();
+        break;
+      }
+      case Op::NeedVal: needValue(S[in.a], SITE()); break;
+      case Op::Stv:
+        needValue(S[in.a], SITE());
+        store(SITE(), S[in.a], -1, false);
+        RELOAD();
+        break;
+      case Op::StvI: storeInt(SITE(), I(in.a), -1, false); RELOAD(); break;
+      case Op::Stvx: store(SITE(), S[in.a], I(in.b), true); RELOAD(); break;
+      case Op::StvxI: storeInt(SITE(), I(in.a), I(in.b), true); RELOAD(); break;
+      case Op::Cur: readVar(in.a, SITE(), in.b >= 0 ? I(in.b) : -1, in.b >= 0); RELOAD(); break;
+      case Op::Compound:
+        compound(Arith(in.sub), in.a, in.b, in.c >= 0 ? I(in.c) : -1, in.c >= 0, SITE());
+        RELOAD();
+        break;
+      case Op::StepVar: stepVar(SITE(), in.b >= 0 ? I(in.b) : -1, in.b >= 0, in.c); RELOAD(); break;
+      case Op::Decl: declare(in); RELOAD(); break;
+
+      case Op::Gbin: {
+        const Slot& l = S[in.b];
+        const Slot& r = S[in.c];
+        if (l.VarType == kTypeInt && r.VarType == kTypeInt && !l.IsArray && !r.IsArray) {
+          const Arith op = Arith(in.sub);
+          const int32_t x = l.Inline(), y = r.Inline();
+          if (y == 0 && (op == Arith::Div || op == Arith::Mod)) divisionByZero(op, x, SITE());
+          S[in.a].SetInt(intArith(op, x, y));
+          break;
+        }
+        arithmetic(Arith(in.sub), S[in.a], l, r, SITE(), false);
+        break;
+      }
+      case Op::Gcmp: I(in.a) = compare(Rel(in.sub), S[in.b], S[in.c], SITE()); break;
+
+      case Op::Call: {
+        const Site at = SITE();
+        callChecks(at);
+        const int32_t fn = in.a;
+        const FunctionCode& code = P.code(fn, Version(in.sub));
+        const FunctionInfo& f = P.functions[size_t(fn)];
+        const int32_t base = top_;
+        ensureSlots(base + code.frameSize);
+        Slot* N = slots_.data() + base;
+        for (int32_t k = 0; k < f.localCount; ++k) N[k].seq = 0;
+        const int32_t* args = P.lists.data() + in.c;
+        for (int32_t p = 0; p < f.paramCount; ++p) {
+          Slot& s = N[f.paramSlots[size_t(p)]];
+          writeArgument(s, ArgKind(args[2 * p]), args[2 * p + 1], base_, at);
+          if (!s.seq) s.seq = ++seq_;
+        }
+        ++depth_;
+        frames_.push_back(Frame{pc, base_, fn_, base_ + in.b});
+        enter(fn, code, base);
+        pc = pc_;
+        RELOAD();
+        break;
+      }
+      case Op::Prep: {
+        const Site at = SITE();
+        callChecks(at);
+        const FunctionInfo& f = P.functions[size_t(in.a)];
+        Pending p;
+        p.fn = in.a;
+        if (f.host) {
+          p.list = hostList(in.a, p.own);
+        } else {
+          p.base = top_;
+          ensureSlots(top_ + f.localCount);
+          for (int32_t k = 0; k < f.paramSlotCount; ++k) slots_[size_t(top_ + k)].seq = 0;
+          top_ += f.paramSlotCount;
+          ++depth_;
+          RELOAD();
+        }
+        pending_.push_back(std::move(p));
+        break;
+      }
+      case Op::Arg: {
+        Pending& p = pending_.back();
+        if (p.list) {
+          writeHostArgument(*p.list, p.fn, in.a, ArgKind(in.c), in.b, SITE());
+          break;
+        }
+        const FunctionInfo& f = P.functions[size_t(p.fn)];
+        Slot& s = slots_[size_t(p.base + f.paramSlots[size_t(in.a)])];
+        writeArgument(s, ArgKind(in.c), in.b, base_, SITE());
+        if (!s.seq) s.seq = ++seq_;
+        break;
+      }
+      case Op::Go: {
+        Pending p = std::move(pending_.back());
+        pending_.pop_back();
+        if (p.list) {
+          struct Release {
+            ScriptRunner& r;
+            HostList* list;
+            ~Release() { r.releaseHostList(list); }
+          } release{*this, p.list};
+          callHost(p.fn, *p.list, base_ + in.b, SITE());
+          RELOAD();
+          break;
+        }
+        const FunctionCode& code = codeFor(p.fn, Version(in.sub), p.base);
+        resetLocals(p.fn, p.base);
+        frames_.push_back(Frame{pc, base_, fn_, base_ + in.b});
+        enter(p.fn, code, p.base);
+        pc = pc_;
+        RELOAD();
+        break;
+      }
+      case Op::HostCall: {
+        const Site at = SITE();
+        if (in.sub) callChecks(at);
+        std::unique_ptr<HostList> own;
+        HostList* list = hostList(in.a, own);
+        struct Release {
+          ScriptRunner& r;
+          HostList* list;
+          ~Release() { r.releaseHostList(list); }
+        } release{*this, list};
+        const FunctionInfo& f = P.functions[size_t(in.a)];
+        for (int32_t p = 0; p < f.paramCount; ++p) {
+          const int32_t* arg = P.lists.data() + in.c + 2 * p;
+          writeHostArgument(*list, in.a, p, ArgKind(arg[0]), arg[1], at);
+        }
+        callHost(in.a, *list, base_ + in.b, at);
+        RELOAD();
+        break;
+      }
+      case Op::Raise: fail(P.texts[size_t(in.a)].c_str(), SITE());
+      case Op::RaiseText: {
+        const Site at = SITE();
+        throw ScriptError(P.texts[size_t(in.a)], at.line, at.column, false);
+      }
+      case Op::Ret: {
+        const Frame f = frames_.back();
+        frames_.pop_back();
+        slots_[size_t(f.resultAt)].TakeValue(S[P.functions[size_t(fn_)].localCount]);
+        --depth_;
+        top_ = base_;
+        base_ = f.base;
+        fn_ = f.fn;
+        if (!f.resume) return;
+        pc = f.resume;
+        RELOAD();
+        break;
+      }
+    }
+  }
+#undef I
+#undef SITE
+#undef RELOAD
 }
 
 }  // namespace script

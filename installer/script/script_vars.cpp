@@ -1,6 +1,7 @@
 #include "installer/script/script_vars.h"
 
 #include <atomic>
+#include <utility>
 
 namespace script {
 
@@ -86,6 +87,37 @@ void ScriptStorage::Reserve(int32_t capacity) {
   account(data_.capacity());
 }
 
+void ScriptStorage::Swap(ScriptStorage& other) noexcept {
+  std::swap(VarType, other.VarType);
+  std::swap(IsArray, other.IsArray);
+  std::swap(Size, other.Size);
+  std::swap(small_, other.small_);
+  std::swap(wide_, other.wide_);
+  data_.swap(other.data_);
+  std::swap(counted_, other.counted_);
+}
+
+void ScriptStorage::toInlineScalar() {
+  if (IsArray) {
+    IsArray = false;
+    Size = 0;
+    data_ = std::vector<uint8_t>();
+    account(0);
+  }
+  wide_ = false;  // a text's 256 bytes stay for the next text
+}
+
+void ScriptStorage::toStringScalar() {
+  if (IsArray) {
+    IsArray = false;
+    Size = 0;
+    data_ = std::vector<uint8_t>();
+    account(0);
+  }
+  if (data_.size() < 256) data_.assign(256, 0);
+  wide_ = true;
+}
+
 void ScriptStorage::widen() {
   if (wide_) return;
   data_.assign(256, 0);
@@ -109,40 +141,34 @@ void ScriptStorage::SetScalarText(std::string_view s) {
   reinterpret_cast<ScriptString*>(data_.data())->assign(s);
 }
 
-void loadValue(const ScriptStorage& s, int32_t i, Value& out) {
-  out.arr.reset();
-  out.type = s.VarType;
+void loadElement(ScriptStorage& out, const ScriptStorage& s, int32_t i) {
+  const int32_t e = s.IsArray ? i : 0;
   switch (s.VarType) {
-    case kTypeInt: out.num = s.IntAt(i); break;
-    case kTypeBool: out.num = s.ByteAt(s.IsArray ? i : 0); break;
-    case kTypeString: out.str.assign(s.StringAt(s.IsArray ? i : 0)); break;
-    default: out.type = 0;
+    case kTypeInt: out.SetInt(s.IntAt(e)); break;
+    case kTypeBool: out.SetBool(s.ByteAt(e)); break;
+    case kTypeString: out.SetString(s.StringAt(e)); break;
+    default: out.SetNone();
   }
 }
 
-void varToValue(const ScriptStorage& s, Value& out) {
-  if (s.VarType != kTypeInt && s.VarType != kTypeBool && s.VarType != kTypeString) {
-    out.clear();
+void copyValue(ScriptStorage& out, const ScriptStorage& s) {
+  if (s.IsArray && (s.VarType == kTypeInt || s.VarType == kTypeBool || s.VarType == kTypeString)) {
+    out = s;
     return;
   }
-  if (!s.IsArray) {
-    loadValue(s, 0, out);
-    return;
-  }
-  out.type = s.VarType;
-  out.arr = std::make_unique<ScriptStorage>(s);
+  loadElement(out, s, 0);
 }
 
-void valueToVar(const Value& v, ScriptStorage& target) {
-  if (v.arr) {
-    target = *v.arr;
+void toRecord(const ScriptStorage& v, ScriptStorage& target) {
+  if (v.IsArray) {
+    target = v;
     return;
   }
-  target.InitScalar(v.type);
-  switch (v.type) {
-    case kTypeInt: target.SetIntAt(0, v.num); break;
-    case kTypeBool: target.SetByteAt(0, uint8_t(v.num)); break;
-    case kTypeString: target.SetStringAt(0, v.str.view()); break;
+  target.InitScalar(v.VarType);
+  switch (v.VarType) {
+    case kTypeInt: target.SetIntAt(0, v.ScalarInt()); break;
+    case kTypeBool: target.SetByteAt(0, v.ByteAt(0)); break;
+    case kTypeString: target.SetStringAt(0, v.StringAt(0)); break;
   }
 }
 

@@ -36,7 +36,7 @@ struct ScriptString {
   std::string_view view() const { return {chars, len}; }
   void assign(std::string_view s) {
     len = static_cast<uint8_t>(s.size() > 255 ? 255 : s.size());
-    if (len) std::memcpy(chars, s.data(), len);  // an empty view may have no data
+    if (len) std::memmove(chars, s.data(), len);  // the view may be this text; an empty one may have no data
   }
   void append(std::string_view s) {
     size_t n = s.size() > size_t(255 - len) ? size_t(255 - len) : s.size();
@@ -119,9 +119,63 @@ class ScriptStorage {
   // The storage's first byte: the truth of the value.
   bool Truth() const { return Data()[0] != 0; }
 
+  // --- the interpreter's own slots (VarType 0 there means "no value")
+  // The inline element of an INT or BOOL scalar that no text was written into; a BOOL holds its
+  // byte with the upper bytes clear.
+  int32_t& Inline() { return small_.i; }
+  int32_t Inline() const { return small_.i; }
+  // The text of a STRING scalar.
+  ScriptString& Str() { return *reinterpret_cast<ScriptString*>(data_.data()); }
+  const ScriptString& Str() const { return *reinterpret_cast<const ScriptString*>(data_.data()); }
+  // Become a scalar holding the value, or no value.
+  void SetInt(int32_t v) {
+    if (IsArray || wide_) toInlineScalar();
+    VarType = kTypeInt;
+    small_.i = v;
+  }
+  void SetBool(uint8_t b) {
+    if (IsArray || wide_) toInlineScalar();
+    VarType = kTypeBool;
+    small_.i = b;
+  }
+  void SetNone() {
+    if (IsArray) toInlineScalar();
+    VarType = 0;
+  }
+  void SetString(std::string_view s) {
+    if (IsArray || !wide_) toStringScalar();
+    VarType = kTypeString;
+    Str().assign(s);
+  }
+  // Takes the value of `src` (leaving it any value): an inline scalar is copied, anything else
+  // exchanged.
+  void TakeValue(ScriptStorage& src) {
+    if (&src == this) return;
+    if (!src.IsArray && !src.wide_) {
+      if (IsArray || wide_) toInlineScalar();
+      VarType = src.VarType;
+      small_ = src.small_;
+      return;
+    }
+    Swap(src);
+  }
+  // Exchanges the whole content with another storage (array accounting travels with it).
+  void Swap(ScriptStorage& other) noexcept;
+  // An array's element bytes.
+  size_t Bytes() const { return data_.size(); }
+  uint8_t* Raw() { return data_.data(); }
+  const uint8_t* Raw() const { return data_.data(); }
+  void SetIntElement(int32_t i, int32_t v) { std::memcpy(data_.data() + size_t(i) * 4, &v, 4); }
+  // Gives up the storage of an array (it becomes no value).
+  void Release() {
+    if (IsArray) toInlineScalar();
+  }
+
  private:
   void account(size_t bytes);  // this storage now holds `bytes` array bytes
   void widen();                // a scalar gets its 256 bytes
+  void toInlineScalar();       // no array, no text: the element is inline
+  void toStringScalar();       // no array: 256 bytes of text
 
   union Small {
     uint8_t bytes[8];
@@ -146,40 +200,14 @@ class TScriptVar : public ScriptStorage {
   ~TScriptVar();
 };
 
-// An evaluation result. type 0 is "no value"; a whole array is held in arr.
-struct Value {
-  int32_t type = 0;
-  int32_t num = 0;  // INT, or the byte of a BOOL
-  ScriptString str;
-  std::unique_ptr<ScriptStorage> arr;
-
-  void clear() {
-    type = 0;
-    arr.reset();
-  }
-  void setInt(int32_t v) {
-    arr.reset();
-    type = kTypeInt;
-    num = v;
-  }
-  void setBool(bool b) {
-    arr.reset();
-    type = kTypeBool;
-    num = b ? 1 : 0;
-  }
-  // The first byte of the value's storage: its truth.
-  uint8_t firstByte() const {
-    if (arr) return arr->Data()[0];
-    return type == kTypeString ? str.len : static_cast<uint8_t>(num);
-  }
-};
-
-// Loads element i of a storage (i ignored for a scalar) into a plain value.
-void loadValue(const ScriptStorage& s, int32_t i, Value& out);
-// The record form of a value, as the host receives arguments and returns results.
-void valueToVar(const Value& v, ScriptStorage& target);
-// A record as a value: a plain one, or a whole-array copy.
-void varToValue(const ScriptStorage& s, Value& out);
+// Element i of a storage (element 0 of a scalar) as a plain value in `out`; a VarType that is
+// no value type gives no value.
+void loadElement(ScriptStorage& out, const ScriptStorage& s, int32_t i);
+// A copy of a value: a plain one, or a whole-array copy.
+void copyValue(ScriptStorage& out, const ScriptStorage& s);
+// The record form of a value, as the host receives arguments: a scalar gets a fresh element
+// (a text its 256 cleared bytes), an array is copied.
+void toRecord(const ScriptStorage& v, ScriptStorage& target);
 
 // The first record named exactly `name` in the list, or none.
 TScriptVar* findVar(TScriptVar* list, std::string_view name);
