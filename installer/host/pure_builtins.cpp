@@ -21,10 +21,40 @@ std::string intToStr(int32_t i) { return std::to_string(i); }
 
 std::string chrText(int32_t code) { return std::string(1, char(uint8_t(code & 0xFF))); }
 
+namespace {
+
+// When s3 holds no character of s2, no occurrence can take in inserted text, and when either
+// s3 is not empty or s2 is one character, removing an occurrence cannot join a new one: the
+// repetition then comes to one pass replacing the occurrences from left to right.
+bool onePassReplaces(std::string_view s2, std::string_view s3) {
+  if (s3.empty() && s2.size() > 1) return false;
+  bool inPattern[256] = {};
+  for (char c : s2) inPattern[static_cast<unsigned char>(c)] = true;
+  for (char c : s3)
+    if (inPattern[static_cast<unsigned char>(c)]) return false;
+  return true;
+}
+
+}  // namespace
+
 std::string replaceText(std::string_view s1, std::string_view s2, std::string_view s3) {
   std::string text(s1.substr(0, 255));
   if (s2.empty()) return text;
-  std::vector<bool> inserted(text.size(), false);
+  if (onePassReplaces(s2, s3)) {
+    std::string out;
+    out.reserve(255);
+    for (size_t i = 0; i < text.size() && out.size() < 255;) {
+      if (text[i] == s2[0] && text.compare(i, s2.size(), s2) == 0) {
+        out += s3;
+        i += s2.size();
+      } else {
+        out += text[i++];
+      }
+    }
+    if (out.size() > 255) out.resize(255);
+    return out;
+  }
+  std::vector<char> inserted(text.size(), false);
   size_t from = 0;
   for (;;) {
     size_t pos = text.find(s2, from);

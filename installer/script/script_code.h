@@ -26,6 +26,9 @@ enum class Arith : uint8_t { Add, Sub, Mul, Div, Mod };
 
 // Instructions. Operands a, b, c are slots of the frame unless said otherwise; K is an
 // immediate INT; `site` (d) indexes the program's sites (position and variable of errors).
+#define SCRIPT_REL_JUMPS(X, name) \
+  X(name##Less) X(name##Greater) X(name##NotEqual) X(name##Equal) X(name##LessEqual) X(name##GreaterEqual)
+
 #define SCRIPT_OPS(X)                                                                           \
   /* moves and constants */                                                                     \
   X(MovI)       /* S[a].i = S[b].i */                                                           \
@@ -61,7 +64,10 @@ enum class Arith : uint8_t { Add, Sub, Mul, Div, Mod };
   X(Jmp)        /* by a */                                                                      \
   X(Jf)         /* if the first byte of S[a].i is 0 */                                          \
   X(JtStep)     /* if it is not 0 */                                                            \
-  X(JfRR) X(JfRK) X(JtRRStep) X(JtRKStep) /* S[a].i rel S[b].i or K(b); sub: Rel; to c */        \
+  /* S[a].i rel S[b].i (RR) or K(b) (RK), one instruction per relation, in the order of Rel: */ \
+  /* Jf jumps by c when the relation does not hold, JtStep when it holds */                     \
+  SCRIPT_REL_JUMPS(X, JfRR) SCRIPT_REL_JUMPS(X, JfRK)                                           \
+  SCRIPT_REL_JUMPS(X, JtRRStep) SCRIPT_REL_JUMPS(X, JtRKStep)                                   \
   X(Step)       /* counts a loop round at site */                                               \
   /* elements of local arrays of a known type: S[a] element S[c].i of array S[b] */             \
   X(LdEI) X(LdEB) X(LdES)                                                                       \
@@ -97,6 +103,9 @@ enum class Op : uint8_t {
   SCRIPT_OPS(SCRIPT_OP_ENUM)
 #undef SCRIPT_OP_ENUM
 };
+
+// The jump of a family (JfRRLess, JfRKLess, JtRRStepLess, JtRKStepLess) for a relation.
+inline Op relJump(Op family, Rel rel) { return Op(uint8_t(family) + uint8_t(rel)); }
 
 struct Ins {
   Op op;

@@ -381,12 +381,13 @@ class FunctionCompiler {
     if (l.type == SType::Int && r.type == SType::Int) return intArithmetic(op, l, r, n, dest);
     if (l.type == SType::Str && r.type == SType::Str && op == Arith::Add) return concatenation(l, r, dest);
     const Opnd fl = full(l), fr = full(r);
-    const int32_t t = valueDest(dest);
-    emit(Op::Gbin, t, fl.v, fr.v, site(n), uint8_t(op));
     // Operands of differing types raise an error, so one INT makes the result an INT.
     const SType type = l.type == SType::Int || r.type == SType::Int   ? SType::Int
                        : l.type == SType::Str || r.type == SType::Str ? SType::Str
                                                                       : SType::Dyn;
+    // An INT result may go straight into an INT local: it is written only once computed.
+    const int32_t t = type == SType::Int && dest.typed(SType::Int) >= 0 ? dest.slot : valueDest(dest);
+    emit(Op::Gbin, t, fl.v, fr.v, site(n), uint8_t(op));
     return valueTemp(t, type);
   }
 
@@ -897,8 +898,8 @@ class FunctionCompiler {
           rel = flipped(rel);
         }
         const bool k = y.isConst();
-        if (!when) return emit(k ? Op::JfRK : Op::JfRR, x.v, y.v, 0, 0, uint8_t(rel));
-        return emit(k ? Op::JtRKStep : Op::JtRRStep, x.v, y.v, 0, stepAt, uint8_t(rel));
+        if (!when) return emit(relJump(k ? Op::JfRKLess : Op::JfRRLess, rel), x.v, y.v, 0, 0);
+        return emit(relJump(k ? Op::JtRKStepLess : Op::JtRRStepLess, rel), x.v, y.v, 0, stepAt);
       }
       return jumpOn(compareValues(rel, l, r, c, Dest{}), when, stepAt);
     }

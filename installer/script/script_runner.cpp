@@ -80,7 +80,7 @@ std::unique_ptr<TScriptVar> ScriptRunner::callFromHost(ScriptProgram& program, i
   callChecks(at);
 
   const int32_t entryTop = top_, entryBase = base_, entryFn = fn_, entryDepth = depth_;
-  const size_t entryFrames = frames_.size(), entryPending = pending_.size();
+  const size_t entryFrames = frameCount_, entryPending = pending_.size();
   const int32_t resultAt = top_;
   ensureSlots(top_ + 1);
   ++top_;
@@ -121,14 +121,14 @@ std::unique_ptr<TScriptVar> ScriptRunner::callFromHost(ScriptProgram& program, i
         if (!s.seq) s.seq = ++seq_;
       }
       const FunctionCode& code = codeFor(fn, Version::Choose, base);
-      frames_.push_back(Frame{nullptr, base_, fn_, resultAt});
+      pushFrame(Frame{nullptr, base_, fn_, resultAt});
       enter(fn, code, base);
       execute();
     }
   } catch (...) {
     for (size_t i = entryPending; i < pending_.size(); ++i) releaseHostList(pending_[i].list);
     pending_.resize(entryPending);
-    frames_.resize(entryFrames);
+    frameCount_ = entryFrames;
     // Whole-array copies of the calls that ended give their memory back.
     for (size_t i = size_t(entryTop); i < slots_.size(); ++i) slots_[i].Release();
     top_ = entryTop;
@@ -449,28 +449,36 @@ void ScriptRunner::execute() {
         break;
       case Op::JtStep:
         if ((I(in.a) & 0xFF) != 0) {
-          step(SITE());
+          if (owner_.stepLimit_) step(SITE());
           pc = &in + in.b;
         }
         break;
-      case Op::JfRR:
-        if (!compareInts(Rel(in.sub), I(in.a), I(in.b))) pc = &in + in.c;
-        break;
-      case Op::JfRK:
-        if (!compareInts(Rel(in.sub), I(in.a), in.b)) pc = &in + in.c;
-        break;
-      case Op::JtRRStep:
-        if (compareInts(Rel(in.sub), I(in.a), I(in.b))) {
-          step(SITE());
-          pc = &in + in.c;
-        }
-        break;
-      case Op::JtRKStep:
-        if (compareInts(Rel(in.sub), I(in.a), in.b)) {
-          step(SITE());
-          pc = &in + in.c;
-        }
-        break;
+#define REL_JUMPS(R, OP)                                                        \
+  case Op::JfRR##R:                                                             \
+    if (!(I(in.a) OP I(in.b))) pc = &in + in.c;                                 \
+    break;                                                                      \
+  case Op::JfRK##R:                                                             \
+    if (!(I(in.a) OP in.b)) pc = &in + in.c;                                    \
+    break;                                                                      \
+  case Op::JtRRStep##R:                                                         \
+    if (I(in.a) OP I(in.b)) {                                                   \
+      if (owner_.stepLimit_) step(SITE());                                      \
+      pc = &in + in.c;                                                          \
+    }                                                                           \
+    break;                                                                      \
+  case Op::JtRKStep##R:                                                         \
+    if (I(in.a) OP in.b) {                                                      \
+      if (owner_.stepLimit_) step(SITE());                                      \
+      pc = &in + in.c;                                                          \
+    }                                                                           \
+    break;
+      REL_JUMPS(Less, <)
+      REL_JUMPS(Greater, >)
+      REL_JUMPS(NotEqual, !=)
+      REL_JUMPS(Equal, ==)
+      REL_JUMPS(LessEqual, <=)
+      REL_JUMPS(GreaterEqual, >=)
+#undef REL_JUMPS
       case Op::Step: step(SITE()); break;
 
       case Op::LdEI: {
@@ -514,8 +522,33 @@ void ScriptRunner::execute() {
         break;
       }
 
-      case Op::Ldv: readVar(in.a, SITE(), -1, false); RELOAD(); break;
-      case Op::Ldvx: readVar(in.a, SITE(), I(in.b), true); RELOAD(); break;
+      case Op::Ldv: {
+        const ScriptStorage* v = find(P.sites[size_t(in.d)]);
+        if (v && !v->IsArray) {
+          if (v->VarType == kTypeInt) {
+            S[in.a].SetInt(v->ScalarInt());
+            break;
+          }
+          if (v->VarType == kTypeString) {
+            S[in.a].SetString(v->StringAt(0));
+            break;
+          }
+        }
+        readVar(in.a, SITE(), -1, false);
+        RELOAD();
+        break;
+      }
+      case Op::Ldvx: {
+        const ScriptStorage* v = find(P.sites[size_t(in.d)]);
+        const int32_t i = I(in.b);
+        if (v && v->IsArray && v->VarType == kTypeInt && !outside(i, v->Bytes(), 4)) {
+          S[in.a].SetInt(v->IntElement(i));
+          break;
+        }
+        readVar(in.a, SITE(), i, true);
+        RELOAD();
+        break;
+      }
       case Op::ChkIdx: {
         const Slot& v = S[in.b];
         needValue(v, SITE());
@@ -524,14 +557,42 @@ void ScriptRunner::execute() {
         break;
       }
       case Op::NeedVal: needValue(S[in.a], SITE()); break;
-      case Op::Stv:
-        needValue(S[in.a], SITE());
+      case Op::Stv: {
+        const Slot& v = S[in.a];
+        ScriptStorage* t = find(P.sites[size_t(in.d)]);
+        if (t && !t->IsArray && !v.IsArray && v.VarType != 0 && t->VarType == v.VarType) {
+          if (v.VarType == kTypeString) t->SetStringAt(0, v.Str().view());
+          else if (v.VarType == kTypeInt) t->SetScalarInt(v.Inline());
+          else t->SetByteAt(0, uint8_t(v.Inline()));
+          break;
+        }
+        needValue(v, SITE());
         store(SITE(), S[in.a], -1, false);
         RELOAD();
         break;
-      case Op::StvI: storeInt(SITE(), I(in.a), -1, false); RELOAD(); break;
+      }
+      case Op::StvI: {
+        ScriptStorage* t = find(P.sites[size_t(in.d)]);
+        if (t && !t->IsArray && t->VarType == kTypeInt) {
+          t->SetScalarInt(I(in.a));
+          break;
+        }
+        storeInt(SITE(), I(in.a), -1, false);
+        RELOAD();
+        break;
+      }
       case Op::Stvx: store(SITE(), S[in.a], I(in.b), true); RELOAD(); break;
-      case Op::StvxI: storeInt(SITE(), I(in.a), I(in.b), true); RELOAD(); break;
+      case Op::StvxI: {
+        ScriptStorage* t = find(P.sites[size_t(in.d)]);
+        const int32_t i = I(in.b);
+        if (t && t->IsArray && t->VarType == kTypeInt && !outside(i, t->Bytes(), 4)) {
+          t->SetIntElement(i, I(in.a));
+          break;
+        }
+        storeInt(SITE(), I(in.a), i, true);
+        RELOAD();
+        break;
+      }
       case Op::Cur: readVar(in.a, SITE(), in.b >= 0 ? I(in.b) : -1, in.b >= 0); RELOAD(); break;
       case Op::Compound:
         compound(Arith(in.sub), in.a, in.b, in.c >= 0 ? I(in.c) : -1, in.c >= 0, SITE());
@@ -556,26 +617,40 @@ void ScriptRunner::execute() {
       case Op::Gcmp: I(in.a) = compare(Rel(in.sub), S[in.b], S[in.c], SITE()); break;
 
       case Op::Call: {
-        const Site at = SITE();
-        callChecks(at);
+        // The loop does not grow the machine stack: its check at the start of the run holds.
+        if (owner_.stepLimit_ || depth_ >= kMaxCallDepth) {
+          step(SITE());
+          if (depth_ >= kMaxCallDepth) fail(kRecursionTooDeep, SITE());
+        }
         const int32_t fn = in.a;
-        const FunctionCode& code = P.code(fn, Version(in.sub));
         const FunctionInfo& f = P.functions[size_t(fn)];
+        const FunctionCode* code = (Version(in.sub) == Version::Typed ? f.typed : f.generic).get();
+        if (!code) code = &P.code(fn, Version(in.sub));
         const int32_t base = top_;
-        ensureSlots(base + code.frameSize);
+        if (size_t(base + code->frameSize) > slots_.size()) {
+          ensureSlots(base + code->frameSize);
+          RELOAD();
+        }
         Slot* N = slots_.data() + base;
         for (int32_t k = 0; k < f.localCount; ++k) N[k].seq = 0;
         const int32_t* args = P.lists.data() + in.c;
         for (int32_t p = 0; p < f.paramCount; ++p) {
           Slot& s = N[f.paramSlots[size_t(p)]];
-          writeArgument(s, ArgKind(args[2 * p]), args[2 * p + 1], base_, at);
+          const int32_t v = args[2 * p + 1];
+          switch (ArgKind(args[2 * p])) {
+            case ArgKind::IntSlot: s.SetInt(I(v)); break;
+            case ArgKind::IntConst: s.SetInt(v); break;
+            default: writeArgument(s, ArgKind(args[2 * p]), v, base_, SITE()); break;
+          }
           if (!s.seq) s.seq = ++seq_;
         }
         ++depth_;
-        frames_.push_back(Frame{pc, base_, fn_, base_ + in.b});
-        enter(fn, code, base);
-        pc = pc_;
-        RELOAD();
+        pushFrame(Frame{pc, base_, fn_, base_ + in.b});
+        base_ = base;
+        top_ = base + code->frameSize;
+        fn_ = fn;
+        pc = code->code.data();
+        S = N;
         break;
       }
       case Op::Prep: {
@@ -624,7 +699,7 @@ void ScriptRunner::execute() {
         }
         const FunctionCode& code = codeFor(p.fn, Version(in.sub), p.base);
         resetLocals(p.fn, p.base);
-        frames_.push_back(Frame{pc, base_, fn_, base_ + in.b});
+        pushFrame(Frame{pc, base_, fn_, base_ + in.b});
         enter(p.fn, code, p.base);
         pc = pc_;
         RELOAD();
@@ -655,8 +730,7 @@ void ScriptRunner::execute() {
         throw ScriptError(P.texts[size_t(in.a)], at.line, at.column, false);
       }
       case Op::Ret: {
-        const Frame f = frames_.back();
-        frames_.pop_back();
+        const Frame f = frames_[--frameCount_];
         slots_[size_t(f.resultAt)].TakeValue(S[P.functions[size_t(fn_)].localCount]);
         --depth_;
         top_ = base_;

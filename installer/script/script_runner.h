@@ -100,7 +100,12 @@ class ScriptRunner {
   int32_t base_ = 0;
   int32_t fn_ = -1;  // function of the running frame; -1 outside any
   const Ins* pc_ = nullptr;  // where execute() starts
-  std::vector<Frame> frames_;
+  std::vector<Frame> frames_;  // frames_[0 .. frameCount_) are the active calls
+  size_t frameCount_ = 0;
+  void pushFrame(const Frame& f) {
+    if (frameCount_ == frames_.size()) frames_.resize(frames_.size() * 2 + 16);
+    frames_[frameCount_++] = f;
+  }
   std::vector<Pending> pending_;
   std::vector<std::unique_ptr<HostList>> hostLists_;  // per function-table entry, made on first use
   uint64_t seq_ = 0;  // declarations so far, numbering them in order
