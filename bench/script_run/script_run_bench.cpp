@@ -3,12 +3,6 @@
 // the median wall time of each side and their ratio.
 //   bench_script_run [rounds] [program ...]   compare (default 7 rounds, every program)
 //   bench_script_run run FILE                 run FILE's main and print its INT result
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -16,28 +10,20 @@
 #include <string>
 #include <vector>
 
+#include "bench/script_run/whole_process.h"
 #include "installer/host/builtin_table.h"
 #include "installer/host/pure_builtins.h"
 #include "installer/script/c_interpreter.h"
 #include "installer/script/c_parser.h"
 #include "installer/script/c_scanner.h"
 
-extern char** environ;
-
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 std::string readAll(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
   std::stringstream s;
   s << f.rdbuf();
   return s.str();
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
 }
 
 // The side measured: scan, parse, prepare with the installer's built-ins and run main, as
@@ -61,39 +47,6 @@ int runOne(const std::string& path) {
   return 0;
 }
 
-// Starts the command without a shell, returns its wall time and what it printed.
-double timeCommand(const std::vector<std::string>& argv, std::string& output) {
-  int fds[2];
-  if (pipe(fds) != 0) std::exit(2);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-  posix_spawn_file_actions_addclose(&actions, fds[0]);
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  auto t0 = Clock::now();
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) {
-    std::fprintf(stderr, "cannot start %s\n", args[0]);
-    std::exit(2);
-  }
-  close(fds[1]);
-  output.clear();
-  char buf[256];
-  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) output.append(buf, size_t(n));
-  int status = 0;
-  waitpid(pid, &status, 0);
-  double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
-  close(fds[0]);
-  posix_spawn_file_actions_destroy(&actions);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "%s failed\n", args[0]);
-    std::exit(2);
-  }
-  return seconds;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -109,15 +62,19 @@ int main(int argc, char** argv) {
     std::vector<double> ours, lua;
     std::string ourOut, luaOut;
     for (int r = 0; r < rounds; ++r) {
-      ours.push_back(timeCommand({"/proc/self/exe", "run", base + ".lms"}, ourOut));
-      lua.push_back(timeCommand({"lua5.4", base + ".lua"}, luaOut));
+      const bench::Run a = bench::runCommand({"/proc/self/exe", "run", base + ".lms"});
+      const bench::Run b = bench::runCommand({"lua5.4", base + ".lua"});
+      ours.push_back(a.seconds);
+      lua.push_back(b.seconds);
+      ourOut = a.output;
+      luaOut = b.output;
       if (ourOut != luaOut) {
         std::fprintf(stderr, "%s: results differ: %s vs %s", name.c_str(), ourOut.c_str(), luaOut.c_str());
         return 1;
       }
     }
     if (!ourOut.empty() && ourOut.back() == '\n') ourOut.pop_back();
-    double a = median(ours), b = median(lua);
+    double a = bench::median(ours), b = bench::median(lua);
     std::printf("%-10s %10.4f %10.4f %7.2f  %s\n", name.c_str(), a, b, a / b, ourOut.c_str());
   }
   return 0;
