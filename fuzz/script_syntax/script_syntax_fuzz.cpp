@@ -17,9 +17,9 @@ void check(bool condition) {
 
 void checkTree(const script::TSyntaxNode* n, int32_t depth) {
   check(depth <= script::kMaxTreeHeight);
-  check(n->Text.size() <= script::kMaxTokenText);
+  check(n->Text().size() <= script::kMaxTokenText);
   size_t count = 0;
-  for (const script::TSyntaxNode* c = n->FirstChild(); c; c = c->Next, ++count) {
+  for (const script::TSyntaxNode* c = n->FirstChild(); c; c = c->Next(), ++count) {
     check(c == n->Child(count));
     checkTree(c, depth + 1);
   }
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto& tokens = script::Tokens();
   check(!tokens.empty() && tokens.back().Kind == script::tkEnd);
   for (const script::TToken& t : tokens) {
-    check(t.Text.size() <= script::kMaxTokenText);
+    check(t.Text().size() <= script::kMaxTokenText);
     check(t.Kind != script::tkUnclassified && t.Kind != script::tkCharCode);
   }
   const bool ok = script::ParseScript(script::FirstToken());

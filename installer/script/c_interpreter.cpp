@@ -53,32 +53,32 @@ void TCInterpreterEx::Prepare(const TSyntaxNode* program) {
   preparing_ = true;
   root_ = program;
   if (program) {
-    for (const TSyntaxNode* item = program->FirstChild(); item; item = item->Next) {
+    for (const TSyntaxNode* item = program->FirstChild(); item; item = item->Next()) {
       if (item->Kind != tkDeclaration || !item->FirstChild()) continue;
       const TSyntaxNode* type = item->FirstChild();
-      for (const TSyntaxNode* id = type->Next; id; id = id->Next)
-        appendGlobal(declaredVar(std::string(id->Text), type->Kind, isArrayType(type)));
+      for (const TSyntaxNode* id = type->Next(); id; id = id->Next())
+        appendGlobal(declaredVar(std::string(id->Text()), type->Kind, isArrayType(type)));
     }
-    for (const TSyntaxNode* item = program->FirstChild(); item; item = item->Next) {
+    for (const TSyntaxNode* item = program->FirstChild(); item; item = item->Next()) {
       if (item->Kind != tkFunction) continue;
       if (functions_.size() >= size_t(kMaxFunctions)) {
-        refuseFunction(std::string(item->Text));
+        refuseFunction(std::string(item->Text()));
         continue;
       }
       auto e = std::make_unique<TFunctionEntry>();
-      e->Name = cut(std::string(item->Text));
+      e->Name = cut(std::string(item->Text()));
       e->Definition = item;
-      for (const TSyntaxNode* part = item->FirstChild(); part; part = part->Next) {
+      for (const TSyntaxNode* part = item->FirstChild(); part; part = part->Next()) {
         if (part->Kind == tkBlock) e->Body = part;
         else if (part->Kind == tkParamList) {
           if (part->ChildCount() > size_t(kMaxParams)) {
-            refuseCapacity("Zu viele Parameter in Funktion " + std::string(item->Text) + " (h\xF6" "chstens 20).");
+            refuseCapacity("Zu viele Parameter in Funktion " + std::string(item->Text()) + " (h\xF6" "chstens 20).");
             e.reset();
             break;
           }
-          for (const TSyntaxNode* p = part->FirstChild(); p; p = p->Next) {
+          for (const TSyntaxNode* p = part->FirstChild(); p; p = p->Next()) {
             if (p->ChildCount() < 2) continue;
-            e->Params[e->ParamCount++] = MakeParam(std::string(p->Child(1)->Text), p->FirstChild()->Kind);
+            e->Params[e->ParamCount++] = MakeParam(std::string(p->Child(1)->Text()), p->FirstChild()->Kind);
           }
         } else if (e->ResultType == kTypeVoid) {
           e->ResultType = part->Kind;
@@ -121,9 +121,9 @@ std::vector<const TSyntaxNode*> TCInterpreterEx::UnknownCalls() const {
   while (!pending.empty()) {
     const TSyntaxNode* n = pending.back();
     pending.pop_back();
-    if (n->Next) pending.push_back(n->Next);
+    if (n->Next()) pending.push_back(n->Next());
     if (n->FirstChild()) pending.push_back(n->FirstChild());
-    if (n->Kind == tkCall && findFunctionIndex(n->Text) < 0) unknown.push_back(n);
+    if (n->Kind == tkCall && findFunctionIndex(n->Text()) < 0) unknown.push_back(n);
   }
   return unknown;
 }
@@ -132,7 +132,7 @@ bool TCInterpreterEx::PreCheck() {
   if (capacityExceeded_) return false;
   std::vector<const TSyntaxNode*> unknown = UnknownCalls();
   if (unknown.empty()) return true;
-  ok("Funktion " + std::string(unknown.front()->Text) + " nicht gefunden!", "Vorpr\xFC" "fung");
+  ok("Funktion " + std::string(unknown.front()->Text()) + " nicht gefunden!", "Vorpr\xFC" "fung");
   return false;
 }
 
@@ -154,17 +154,17 @@ std::unique_ptr<TScriptVar> TCInterpreterEx::CallFunction(const TSyntaxNode* cal
   std::vector<ScriptStorage> args;
   if (call->Kind == tkCall) {
     // The host passes literals only (an event handler gets the control's name).
-    for (const TSyntaxNode* a = call->FirstChild(); a; a = a->Next) {
+    for (const TSyntaxNode* a = call->FirstChild(); a; a = a->Next()) {
       ScriptStorage& v = args.emplace_back();
       switch (a->Kind) {
-        case tkStringLiteral: v.SetString(a->Text); break;
+        case tkStringLiteral: v.SetString(a->Text()); break;
         case tkTrue: case tkFalse: v.SetBool(a->Kind == tkTrue); break;
-        case tkNumber: v.SetInt(int32_t(std::strtol(std::string(a->Text).c_str(), nullptr, 10))); break;
+        case tkNumber: v.SetInt(int32_t(std::strtol(std::string(a->Text()).c_str(), nullptr, 10))); break;
         default: throw platform::AppError("CallFunction: nur Literale als Argumente");
       }
     }
   }
-  return callByIndex(findFunctionIndex(call->Text), std::string(call->Text), args, uint32_t(call->Line),
+  return callByIndex(findFunctionIndex(call->Text()), std::string(call->Text()), args, uint32_t(call->Line),
                      uint32_t(call->Column));
 }
 

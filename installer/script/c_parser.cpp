@@ -5,57 +5,67 @@
 #include <unordered_set>
 #include <vector>
 
-#include "installer/script/text_arena.h"
-
 #include "platform/core/message_box.h"
 
 namespace script {
 
-TSyntaxNode* TSyntaxNode::AddChild(TSyntaxNode* child) {
-  if (last_) last_->Next = child;
-  else first_ = child;
-  last_ = child;
-  ++count_;
-  Height = std::max(Height, child->Height + 1);
-  return child;
-}
+namespace {
+// The nodes of the last parse and the texts they name (a copy of the token texts, so that a tree
+// outlives the next scan).
+std::vector<TSyntaxNode> g_nodes;
+std::string g_texts;
+std::string g_errorText;
+ParseErrorPlace g_errorPlace;
+}  // namespace
+
+std::string_view TSyntaxNode::Text() const { return {g_texts.data() + textStart_, textLength_}; }
+
+// Makes nodes and links children while a parse builds its tree; nodes are named by their index,
+// since the array grows.
+class NodeBuilder {
+ public:
+  static constexpr int32_t kNone = -1;
+
+  void start(size_t tokens) {
+    g_nodes = std::vector<TSyntaxNode>();
+    g_nodes.reserve(tokens + 16);  // about one node per token; only what is used is touched
+    last_.clear();
+    last_.reserve(tokens + 16);
+  }
+  int32_t make(int32_t kind, int32_t line, int32_t column, const TToken* text = nullptr) {
+    TSyntaxNode& n = g_nodes.emplace_back();
+    n.Kind = static_cast<uint8_t>(kind);
+    n.Line = line;
+    n.Column = column;
+    if (text) {
+      n.textStart_ = text->TextStart;
+      n.textLength_ = text->TextLength;
+    }
+    last_.push_back(kNone);
+    return static_cast<int32_t>(g_nodes.size() - 1);
+  }
+  // Appends a child and returns the parent's new height.
+  int32_t add(int32_t parent, int32_t child) {
+    TSyntaxNode& p = g_nodes[size_t(parent)];
+    const int32_t last = last_[size_t(parent)];
+    if (last == kNone) p.first_ = child - parent;
+    else g_nodes[size_t(last)].next_ = child - last;
+    last_[size_t(parent)] = child;
+    const int32_t h = g_nodes[size_t(child)].height_ + 1;
+    if (h > p.height_) p.height_ = static_cast<uint16_t>(std::min(h, 0xFFFF));
+    return p.height_;
+  }
+  static TSyntaxNode& at(int32_t n) { return g_nodes[size_t(n)]; }
+  void finish() { last_ = std::vector<int32_t>(); }
+
+ private:
+  std::vector<int32_t> last_;  // last child of each node, while the tree grows
+};
 
 namespace {
 
-using NodePtr = TSyntaxNode*;
-
-// The nodes of the last parse, allocated in blocks; they live until the next parse.
-class NodeArena {
- public:
-  TSyntaxNode* make(int32_t kind, int32_t line, int32_t column, std::string_view text) {
-    if (used_ == kBlock) {
-      blocks_.push_back(std::make_unique<TSyntaxNode[]>(kBlock));
-      used_ = 0;
-    }
-    TSyntaxNode* n = &blocks_.back()[used_++];
-    n->Kind = kind;
-    n->Line = line;
-    n->Column = column;
-    n->Text = texts_.copy(text);
-    return n;
-  }
-  void clear() {
-    blocks_.clear();
-    texts_.clear();
-    used_ = kBlock;
-  }
-
- private:
-  static constexpr size_t kBlock = 1024;
-  std::vector<std::unique_ptr<TSyntaxNode[]>> blocks_;
-  size_t used_ = kBlock;
-  TextArena texts_;
-};
-
-NodeArena g_nodes;
-TSyntaxNode* g_root = nullptr;
-std::string g_errorText;
-ParseErrorPlace g_errorPlace;
+using Node = int32_t;
+constexpr Node kNone = NodeBuilder::kNone;
 
 bool isVarType(int32_t k) { return k == tkIntType || k == tkBoolType || k == tkStringType; }
 bool isResultType(int32_t k) { return isVarType(k) || k == tkVoidType; }
@@ -85,21 +95,22 @@ std::string position(const TToken* t) {
 
 // Recursive descent with backtracking: a rule that fails puts the cursor back where it began.
 // Alternatives differ in their first token and a failed operand is not parsed again (level()),
-// so the time stays linear in the script.
+// so the time stays linear in the script. Rules give the index of the node they made, kNone
+// when they fail.
 class Parser {
  public:
-  explicit Parser(TToken* first) : cur_(first) {}
+  Parser(TToken* first, NodeBuilder& nodes) : cur_(first), nodes_(nodes) {}
 
-  bool run(TSyntaxNode& root) {
+  bool run(Node root) {
     errorFlag_ = false;
     while (cur_->Kind != tkEnd && !errorFlag_) {
-      if (NodePtr f = functionDefinition()) {
+      if (Node f = functionDefinition(); f != kNone) {
         if (aborted_) break;
         grow(root, f);
         errorFlag_ = aborted_;
         continue;
       }
-      if (NodePtr d = declaration()) {
+      if (Node d = declaration(); d != kNone) {
         if (cur_->Kind == tkSemicolon && !aborted_) {
           advance();
           grow(root, d);
@@ -133,27 +144,27 @@ class Parser {
   };
 
   void advance() {
-    if (cur_->Next) cur_ = cur_->Next;
+    if (TToken* next = cur_->Next()) cur_ = next;
   }
 
-  NodePtr fail(TToken* start) {
+  Node fail(TToken* start) {
     cur_ = start;
-    return nullptr;
+    return kNone;
   }
 
-  static NodePtr make(int32_t kind, const TToken* t, std::string_view text = {}) {
-    return g_nodes.make(kind, t->Line, t->Column, text);
+  // A node made from token t (its position; with `named`, its text too).
+  Node make(int32_t kind, const TToken* t, bool named = false) {
+    return nodes_.make(kind, t->Line, t->Column, named ? t : nullptr);
   }
-  static NodePtr makeUnplaced(int32_t kind) { return g_nodes.make(kind, 0, 0, {}); }
+  Node makeUnplaced(int32_t kind) { return nodes_.make(kind, 0, 0); }
 
-  void grow(TSyntaxNode& parent, NodePtr child, const TToken* at = nullptr) {
-    parent.AddChild(child);
-    if (parent.Height > kMaxTreeHeight) tooDeep(at ? at : cur_);
+  void grow(Node parent, Node child, const TToken* at = nullptr) {
+    if (nodes_.add(parent, child) > kMaxTreeHeight) tooDeep(at ? at : cur_);
   }
 
   // The item a parse function gave, or none after recording the message at the token `at`.
-  NodePtr required(NodePtr item, const char* message, const TToken* at) {
-    if (!item) record(message, at);
+  Node required(Node item, const char* message, const TToken* at) {
+    if (item == kNone) record(message, at);
     return item;
   }
 
@@ -188,7 +199,7 @@ class Parser {
     furthest_ = TokenIndex(t);
   }
 
-  NodePtr functionDefinition() {
+  Node functionDefinition() {
     TToken* start = cur_;
     TToken* type = cur_;
     if (!isResultType(type->Kind)) {
@@ -198,29 +209,29 @@ class Parser {
     advance();
     TToken* name = cur_;
     if (!expect(tkFunctionName, "Funktionsbezeichner erwartet")) return fail(start);
-    NodePtr params = parameterList();
-    if (!params) return fail(start);
-    NodePtr body = block();
-    if (!body) return fail(start);
-    NodePtr f = make(tkFunction, name, name->Text);
-    grow(*f, make(type->Kind, type));
-    if (params->ChildCount() > 0) grow(*f, params);
-    grow(*f, body);
+    Node params = parameterList();
+    if (params == kNone) return fail(start);
+    Node body = block();
+    if (body == kNone) return fail(start);
+    Node f = make(tkFunction, name, true);
+    grow(f, make(type->Kind, type));
+    if (NodeBuilder::at(params).FirstChild()) grow(f, params);
+    grow(f, body);
     return f;
   }
 
-  NodePtr parameterList() {
+  Node parameterList() {
     TToken* start = cur_;
     if (cur_->Kind != tkLParen) return fail(start);
     advance();
-    NodePtr list = makeUnplaced(tkParamList);
+    Node list = makeUnplaced(tkParamList);
     if (cur_->Kind == tkRParen) {
       advance();
       return list;
     }
-    NodePtr p = parameter();
-    if (!p) return fail(start);
-    grow(*list, p);
+    Node p = parameter();
+    if (p == kNone) return fail(start);
+    grow(list, p);
     for (;;) {
       TToken* t = cur_;
       if (t->Kind == tkRParen) {
@@ -233,15 +244,15 @@ class Parser {
       }
       advance();
       p = parameter();
-      if (!p) {
+      if (p == kNone) {
         record("Klammer zu erwartet nach parameter-def-list", t);
         return fail(start);
       }
-      grow(*list, p);
+      grow(list, p);
     }
   }
 
-  NodePtr parameter() {
+  Node parameter() {
     TToken* start = cur_;
     TToken* type = cur_;
     if (!isVarType(type->Kind)) {
@@ -251,13 +262,13 @@ class Parser {
     advance();
     TToken* id = cur_;
     if (!expect(tkIdentifier, "Bezeichner erwaret")) return fail(start);
-    NodePtr d = makeUnplaced(tkDeclaration);
-    grow(*d, make(type->Kind, type));
-    grow(*d, make(tkIdentifier, id, id->Text));
+    Node d = makeUnplaced(tkDeclaration);
+    grow(d, make(type->Kind, type));
+    grow(d, make(tkIdentifier, id, true));
     return d;
   }
 
-  NodePtr declaration() {
+  Node declaration() {
     TToken* start = cur_;
     TToken* type = cur_;
     if (!isVarType(type->Kind)) {
@@ -267,148 +278,148 @@ class Parser {
     advance();
     TToken* id = cur_;
     if (!expect(tkIdentifier, "Bezeichner erwartet")) return fail(start);
-    NodePtr typeNode = make(type->Kind, type);
+    Node typeNode = make(type->Kind, type);
     if (cur_->Kind == tkBrackets) {
-      grow(*typeNode, make(tkArrayMark, cur_));
+      grow(typeNode, make(tkArrayMark, cur_));
       advance();
     }
-    NodePtr d = makeUnplaced(tkDeclaration);
-    grow(*d, typeNode);
-    grow(*d, make(tkIdentifier, id, id->Text));
+    Node d = makeUnplaced(tkDeclaration);
+    grow(d, typeNode);
+    grow(d, make(tkIdentifier, id, true));
     while (cur_->Kind == tkComma) {
       advance();
       id = cur_;
       if (!expect(tkIdentifier, "Bezeichner erwartet")) return fail(start);
-      grow(*d, make(tkIdentifier, id, id->Text));
+      grow(d, make(tkIdentifier, id, true));
     }
     return d;
   }
 
-  NodePtr block() {
-    if (aborted_) return nullptr;
+  Node block() {
+    if (aborted_) return kNone;
     Nesting nesting(*this);
     TToken* start = cur_;
-    NodePtr b = makeUnplaced(tkBlock);
+    Node b = makeUnplaced(tkBlock);
     if (cur_->Kind == tkLBrace) {
       advance();
-      while (NodePtr s = statement()) grow(*b, s);
+      for (Node s = statement(); s != kNone; s = statement()) grow(b, s);
       if (cur_->Kind != tkRBrace || aborted_) return fail(start);
       advance();
       return b;
     }
-    NodePtr s = statement();
-    if (!s) return fail(start);
-    grow(*b, s);
+    Node s = statement();
+    if (s == kNone) return fail(start);
+    grow(b, s);
     return b;
   }
 
   // A statement that must be followed by ";".
-  NodePtr terminated(NodePtr n, TToken* start) {
-    if (!n) return nullptr;
+  Node terminated(Node n, TToken* start) {
+    if (n == kNone) return kNone;
     if (cur_->Kind == tkSemicolon) {
       advance();
       return n;
     }
     record("Semikolon erwartet", cur_);
     cur_ = start;
-    return nullptr;
+    return kNone;
   }
 
-  NodePtr statement() {
-    if (aborted_) return nullptr;
+  Node statement() {
+    if (aborted_) return kNone;
     TToken* start = cur_;
-    if (NodePtr n = terminated(assignment(), start)) return n;
-    if (NodePtr n = ifStatement()) return n;
-    if (NodePtr n = terminated(call(), start)) return n;
-    if (NodePtr n = returnStatement()) return n;
-    if (NodePtr n = whileStatement()) return n;
-    if (NodePtr n = doStatement()) return n;
-    if (NodePtr n = forStatement()) return n;
-    if (NodePtr n = terminated(declaration(), start)) return n;
+    if (Node n = terminated(assignment(), start); n != kNone) return n;
+    if (Node n = ifStatement(); n != kNone) return n;
+    if (Node n = terminated(call(), start); n != kNone) return n;
+    if (Node n = returnStatement(); n != kNone) return n;
+    if (Node n = whileStatement(); n != kNone) return n;
+    if (Node n = doStatement(); n != kNone) return n;
+    if (Node n = forStatement(); n != kNone) return n;
+    if (Node n = terminated(declaration(), start); n != kNone) return n;
     return fail(start);
   }
 
   // identifier, optionally "[" expression "]"; the target of an assignment or a variable.
-  NodePtr variable(TToken* start) {
+  Node variable(TToken* start) {
     TToken* id = cur_;
     advance();
-    NodePtr v = make(tkIdentifier, id, id->Text);
+    Node v = make(tkIdentifier, id, true);
     if (cur_->Kind != tkLBracket) return v;
     TToken* bracket = cur_;
     advance();
-    NodePtr index = required(expression(), "Ausdruck erwartet", bracket);
-    if (!index) return fail(start);
+    Node index = required(expression(), "Ausdruck erwartet", bracket);
+    if (index == kNone) return fail(start);
     if (!expect(tkRBracket, "Eckige Klammer zu erwartet")) return fail(start);
-    grow(*v, index);
+    grow(v, index);
     return v;
   }
 
-  NodePtr assignment() {
+  Node assignment() {
     TToken* start = cur_;
     if (cur_->Kind != tkIdentifier) return fail(start);
-    NodePtr target = variable(start);
-    if (!target) return nullptr;
+    Node target = variable(start);
+    if (target == kNone) return kNone;
     TToken* op = cur_;
     if (isAssignOperator(op->Kind)) {
       advance();
-      NodePtr value = expression();
-      if (!value) {
+      Node value = expression();
+      if (value == kNone) {
         // An indexed target names its "[" here.
-        record("Ausdruck erwartet", target->ChildCount() > 0 ? start->Next : op);
+        record("Ausdruck erwartet", NodeBuilder::at(target).FirstChild() ? start->Next() : op);
         return fail(start);
       }
-      NodePtr n = make(op->Kind, op);
-      grow(*n, target);
-      grow(*n, value);
+      Node n = make(op->Kind, op);
+      grow(n, target);
+      grow(n, value);
       return n;
     }
     if (op->Kind == tkIncrement || op->Kind == tkDecrement) {
       advance();
-      NodePtr n = make(op->Kind, op);
-      grow(*n, target);
+      Node n = make(op->Kind, op);
+      grow(n, target);
       return n;
     }
     record("Zuweisungsoperator erwartet", op);
     return fail(start);
   }
 
-  NodePtr ifStatement() {
+  Node ifStatement() {
     TToken* start = cur_;
     if (cur_->Kind != tkIf) return fail(start);
     advance();
     if (!expect(tkLParen, "Klammer auf erwartet")) return fail(start);
-    NodePtr cond = expression();
-    if (!cond) return fail(start);
+    Node cond = expression();
+    if (cond == kNone) return fail(start);
     if (!expect(tkRParen, "Klammer zu erwartet nach if-cond")) return fail(start);
-    NodePtr then = block();
-    if (!then) return fail(start);
-    NodePtr n = make(tkIfStatement, start);
-    grow(*n, cond);
-    grow(*n, then);
+    Node then = block();
+    if (then == kNone) return fail(start);
+    Node n = make(tkIfStatement, start);
+    grow(n, cond);
+    grow(n, then);
     if (cur_->Kind == tkElse) {
       advance();
-      NodePtr otherwise = block();
-      if (!otherwise) return fail(start);
-      grow(*n, otherwise);
+      Node otherwise = block();
+      if (otherwise == kNone) return fail(start);
+      grow(n, otherwise);
     }
     return n;
   }
 
-  NodePtr call() {
+  Node call() {
     TToken* start = cur_;
     if (cur_->Kind != tkFunctionName) return fail(start);
     advance();
     if (cur_->Kind != tkLParen) return fail(start);
     advance();
-    NodePtr c = make(tkCall, start, start->Text);
+    Node c = make(tkCall, start, true);
     for (;;) {
       if (cur_->Kind == tkRParen) break;
-      NodePtr arg = expression();
-      if (!arg) {
+      Node arg = expression();
+      if (arg == kNone) {
         record("Klammer zu erwartet nach funktionsaufruf", cur_);  // where the failed argument left off
         return fail(start);
       }
-      grow(*c, arg);
+      grow(c, arg);
       if (cur_->Kind == tkComma) {
         advance();  // also a trailing "," before ")"
         continue;
@@ -421,40 +432,40 @@ class Parser {
     return c;
   }
 
-  NodePtr returnStatement() {
+  Node returnStatement() {
     TToken* start = cur_;
     if (cur_->Kind != tkReturn) return fail(start);
     advance();
-    NodePtr value = required(expression(), "Ausdruck erwartet", start);
-    if (!value) return fail(start);
+    Node value = required(expression(), "Ausdruck erwartet", start);
+    if (value == kNone) return fail(start);
     if (!expect(tkSemicolon, "Semikolon erwartet")) return fail(start);
-    NodePtr n = make(tkReturn, start);
-    grow(*n, value);
+    Node n = make(tkReturn, start);
+    grow(n, value);
     return n;
   }
 
-  NodePtr whileStatement() {
+  Node whileStatement() {
     TToken* start = cur_;
     if (cur_->Kind != tkWhile) return fail(start);
     advance();
     if (!expect(tkLParen, "Klammer Auf erwartet")) return fail(start);
-    NodePtr cond = expression();
-    if (!cond) return fail(start);
+    Node cond = expression();
+    if (cond == kNone) return fail(start);
     if (!expect(tkRParen, "Klammer zu erwartet nach prewhile")) return fail(start);
-    NodePtr body = block();
-    if (!body) return fail(start);
-    NodePtr n = make(tkWhile, start);
-    grow(*n, cond);
-    grow(*n, body);
+    Node body = block();
+    if (body == kNone) return fail(start);
+    Node n = make(tkWhile, start);
+    grow(n, cond);
+    grow(n, body);
     return n;
   }
 
-  NodePtr doStatement() {
+  Node doStatement() {
     TToken* start = cur_;
     if (cur_->Kind != tkDo) return fail(start);
     advance();
-    NodePtr body = required(block(), "Anweisung(en) erwartet", start);
-    if (!body) return fail(start);
+    Node body = required(block(), "Anweisung(en) erwartet", start);
+    if (body == kNone) return fail(start);
     TToken* whileTok = cur_;
     if (!expect(tkWhile, "\"while\" erwartet")) return fail(start);
     TToken* paren = cur_;
@@ -463,47 +474,47 @@ class Parser {
       return fail(start);
     }
     advance();
-    NodePtr cond = required(expression(), "Bedingung erwartet", paren);
-    if (!cond) return fail(start);
+    Node cond = required(expression(), "Bedingung erwartet", paren);
+    if (cond == kNone) return fail(start);
     if (!expect(tkRParen, "Klammer zu erwartet nach postwhile cond")) return fail(start);
-    NodePtr n = make(tkDo, start);
-    grow(*n, body);
-    grow(*n, cond);
+    Node n = make(tkDo, start);
+    grow(n, body);
+    grow(n, cond);
     return n;
   }
 
-  NodePtr forStatement() {
+  Node forStatement() {
     TToken* start = cur_;
     if (cur_->Kind != tkFor) return fail(start);
     advance();
     TToken* paren = cur_;
     if (!expect(tkLParen, "Klammer auf erwartet")) return fail(start);
-    NodePtr init = required(assignment(), "Startbedingung erwartet", paren);
-    if (!init) return fail(start);
+    Node init = required(assignment(), "Startbedingung erwartet", paren);
+    if (init == kNone) return fail(start);
     TToken* semi1 = cur_;
     if (!expect(tkSemicolon, "Semikolon erwartet")) return fail(start);
-    NodePtr cond = required(expression(), "Abbruchbedinung erwartet", semi1);
-    if (!cond) return fail(start);
+    Node cond = required(expression(), "Abbruchbedinung erwartet", semi1);
+    if (cond == kNone) return fail(start);
     TToken* semi2 = cur_;
     if (!expect(tkSemicolon, "Semikolon erwartet")) return fail(start);
-    NodePtr step = required(assignment(), "Schleifenz\xE4hl-Anweisung erwartet", semi2);
-    if (!step) return fail(start);
+    Node step = required(assignment(), "Schleifenz\xE4hl-Anweisung erwartet", semi2);
+    if (step == kNone) return fail(start);
     TToken* close = cur_;
     if (!expect(tkRParen, "Klammer zu erwartet nach for-dekl")) return fail(start);
-    NodePtr body = required(block(), "Anweisungsblock erwartet", close);
-    if (!body) return fail(start);
-    NodePtr n = make(tkFor, start);
-    grow(*n, init);
-    grow(*n, cond);
-    grow(*n, step);
-    grow(*n, body);
+    Node body = required(block(), "Anweisungsblock erwartet", close);
+    if (body == kNone) return fail(start);
+    Node n = make(tkFor, start);
+    grow(n, init);
+    grow(n, cond);
+    grow(n, step);
+    grow(n, body);
     return n;
   }
 
-  NodePtr expression() {
-    if (aborted_) return nullptr;
+  Node expression() {
+    if (aborted_) return kNone;
     Nesting nesting(*this);
-    if (aborted_) return nullptr;
+    if (aborted_) return kNone;
     return level(1);
   }
 
@@ -512,30 +523,30 @@ class Parser {
   // that operator again and would parse the same failing operand once more per "!" around it,
   // nested calls making that exponential; a failed operand is therefore remembered by its
   // operator. A repeated attempt would fail the same way and record the same errors.
-  NodePtr level(int lvl) {
+  Node level(int lvl) {
     if (lvl == kPrimaryLevel) return primary();
-    NodePtr left = level(lvl + 1);
-    if (!left) return nullptr;
+    Node left = level(lvl + 1);
+    if (left == kNone) return kNone;
     while (!aborted_ && isLevelOperator(lvl, cur_->Kind)) {
       TToken* op = cur_;
       advance();
-      NodePtr right = failedOperands_.count(op) ? nullptr : level(lvl + 1);
-      if (!right) {
+      Node right = failedOperands_.count(op) ? kNone : level(lvl + 1);
+      if (right == kNone) {
         failedOperands_.insert(op);
         cur_ = op;
         if (lvl == 1) record("T1 erwartet", op);
         break;
       }
-      NodePtr n = make(op->Kind, op);
-      grow(*n, left, op);
-      grow(*n, right, op);
+      Node n = make(op->Kind, op);
+      grow(n, left, op);
+      grow(n, right, op);
       left = n;
     }
     return left;
   }
 
-  NodePtr primary() {
-    if (aborted_) return nullptr;
+  Node primary() {
+    if (aborted_) return kNone;
     TToken* start = cur_;
     switch (cur_->Kind) {
       case tkNumber:
@@ -543,22 +554,20 @@ class Parser {
       case tkTrue:
       case tkFalse:
         advance();
-        return make(start->Kind, start, start->Kind == tkNumber || start->Kind == tkStringLiteral
-                                            ? start->Text
-                                            : std::string_view());
+        return make(start->Kind, start, start->Kind == tkNumber || start->Kind == tkStringLiteral);
       case tkLParen: {
         advance();
-        NodePtr inner = expression();
-        if (!inner) return fail(start);
+        Node inner = expression();
+        if (inner == kNone) return fail(start);
         if (!expect(tkRParen, "Klammer zu erwartet bei t5")) return fail(start);
         return inner;
       }
       case tkNot: {
         advance();
-        NodePtr operand = expression();
-        if (!operand) return fail(start);
-        NodePtr n = make(tkNot, start);
-        grow(*n, operand);
+        Node operand = expression();
+        if (operand == kNone) return fail(start);
+        Node n = make(tkNot, start);
+        grow(n, operand);
         return n;
       }
       case tkFunctionName:
@@ -566,11 +575,12 @@ class Parser {
       case tkIdentifier:
         return variable(start);
       default:
-        return nullptr;
+        return kNone;
     }
   }
 
   TToken* cur_;
+  NodeBuilder& nodes_;
   std::string pending_;
   ParseErrorPlace place_;
   int32_t furthest_ = -1;
@@ -583,23 +593,29 @@ class Parser {
 }  // namespace
 
 bool ParseScript(TToken* first) {
-  g_nodes.clear();
-  g_root = g_nodes.make(tkProgram, 0, 0, {});
+  NodeBuilder nodes;
+  nodes.start(first ? Tokens().size() : 0);
+  g_texts = std::string(first ? TokenTexts() : std::string_view());
+  nodes.make(tkProgram, 0, 0);
   g_errorText.clear();
   g_errorPlace = {};
-  if (!first) return true;
-  Parser parser(first);
-  const bool ok = parser.run(*g_root);
-  if (!ok) {
-    g_errorText = std::move(parser.errorText());
-    g_errorPlace = parser.errorPlace();
-    platform::showMessage("Es ist ein Fehler aufgetreten:\r\r" + g_errorText, "Fehler",
-                          platform::MsgIcon::None, platform::MsgButtons::Ok);
+  bool ok = true;
+  if (first) {
+    Parser parser(first, nodes);
+    ok = parser.run(0);
+    if (!ok) {
+      g_errorText = std::move(parser.errorText());
+      g_errorPlace = parser.errorPlace();
+    }
   }
+  nodes.finish();
+  if (!ok)
+    platform::showMessage("Es ist ein Fehler aufgetreten:\r\r" + g_errorText, "Fehler", platform::MsgIcon::None,
+                          platform::MsgButtons::Ok);
   return ok;
 }
 
-TSyntaxNode* ProgramRoot() { return g_root; }
+TSyntaxNode* ProgramRoot() { return g_nodes.empty() ? nullptr : &g_nodes.front(); }
 
 const std::string& ParseErrorText() { return g_errorText; }
 

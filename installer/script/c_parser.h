@@ -8,41 +8,48 @@
 
 namespace script {
 
-// One node of the syntax tree. Kind is a kind code of c_scanner.h. Children are ordered: a
-// node's first child is FirstChild(), each child links its following sibling through Next (none
-// for the last). Nodes and their texts live in the parser's storage until the next parse.
+// One node of the syntax tree: 24 bytes. Kind is a kind code of c_scanner.h. Children are
+// ordered: a node's first child is FirstChild(), each child links its following sibling through
+// Next() (none for the last). The nodes of a parse lie in one array and link each other by
+// their distance in it; nodes and texts live until the next parse.
 struct TSyntaxNode {
-  int32_t Kind = tkUnclassified;
-  int32_t Line = 0;    // of the token the node was made from; 0 for program, block,
-  int32_t Column = 0;  // declaration and parameter-list nodes
-  // Levels of the subtree rooted here (1 for a leaf). The parser keeps it at most
-  // kMaxTreeHeight, so walkers may recurse over the tree.
-  int32_t Height = 1;
-  std::string_view Text;  // name or literal text, empty for most nodes
-  TSyntaxNode* Next = nullptr;
-
-  TSyntaxNode() = default;
-  TSyntaxNode(int32_t kind, int32_t line, int32_t column, std::string_view text = {})
-      : Kind(kind), Line(line), Column(column), Text(text) {}
-  TSyntaxNode(const TSyntaxNode&) = delete;
-  TSyntaxNode& operator=(const TSyntaxNode&) = delete;
-
-  TSyntaxNode* FirstChild() const { return first_; }
-  // The child at position i (counted along the siblings), or none.
-  TSyntaxNode* Child(size_t i) const {
-    TSyntaxNode* c = first_;
-    for (; c && i > 0; --i) c = c->Next;
-    return c;
-  }
-  size_t ChildCount() const { return count_; }
-  // Appends a child, links the previous last child to it and updates Height.
-  TSyntaxNode* AddChild(TSyntaxNode* child);
+  uint8_t Kind = tkUnclassified;
 
  private:
-  TSyntaxNode* first_ = nullptr;
-  TSyntaxNode* last_ = nullptr;
-  uint32_t count_ = 0;
+  uint8_t textLength_ = 0;
+  uint16_t height_ = 1;
+
+ public:
+  int32_t Line = 0;    // of the token the node was made from; 0 for program, block,
+  int32_t Column = 0;  // declaration and parameter-list nodes
+
+  std::string_view Text() const;  // name or literal text, empty for most nodes
+  TSyntaxNode* Next() const { return link(next_); }
+  TSyntaxNode* FirstChild() const { return link(first_); }
+  // The child at position i (counted along the siblings), or none.
+  TSyntaxNode* Child(size_t i) const {
+    TSyntaxNode* c = FirstChild();
+    for (; c && i > 0; --i) c = c->Next();
+    return c;
+  }
+  size_t ChildCount() const {
+    size_t n = 0;
+    for (const TSyntaxNode* c = FirstChild(); c; c = c->Next()) ++n;
+    return n;
+  }
+  // Levels of the subtree rooted here (1 for a leaf). The parser keeps it at most
+  // kMaxTreeHeight, so walkers may recurse over the tree.
+  int32_t Height() const { return height_; }
+
+ private:
+  friend class NodeBuilder;
+  TSyntaxNode* link(int32_t distance) const {
+    return distance ? const_cast<TSyntaxNode*>(this + distance) : nullptr;
+  }
+  uint32_t textStart_ = 0;  // in the parse's copy of the token texts
+  int32_t next_ = 0, first_ = 0;
 };
+static_assert(sizeof(TSyntaxNode) == 24);
 
 // Deepest tree the parser builds, and deepest nesting of brackets, blocks and statements it
 // follows; beyond either the script fails with kTooDeepMessage at the token where it was reached.

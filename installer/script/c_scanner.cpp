@@ -6,7 +6,6 @@
 #include <functional>
 #include <utility>
 
-#include "installer/script/text_arena.h"
 #include "platform/core/errors.h"
 
 namespace script {
@@ -107,8 +106,41 @@ std::string_view matchKeyword(std::string_view word) {
   return {};
 }
 
-// Storage of the current list's texts that are not constants.
-TextArena g_texts;
+// The fixed texts every scan's store starts with: the operator characters, the glued pairs, the
+// keywords and every character once (for character codes).
+constexpr std::string_view kGluedTexts = "==!=>=<=+=-=*=/=%=++--[]";
+const std::string& fixedTexts() {
+  static const std::string texts = [] {
+    std::string t(kOperatorChars);
+    t += kGluedTexts;
+    for (std::string_view kw : kKeywords) t += kw;
+    for (int c = 0; c < 256; ++c) t += char(c);
+    return t;
+  }();
+  return texts;
+}
+// Where the keyword's text starts in the fixed texts.
+size_t keywordStart(std::string_view kw) {
+  static const std::array<size_t, kKeywords.size()> starts = [] {
+    std::array<size_t, kKeywords.size()> at{};
+    size_t next = kOperatorChars.size() + kGluedTexts.size();
+    for (size_t i = 0; i < kKeywords.size(); ++i) {
+      at[i] = next;
+      next += kKeywords[i].size();
+    }
+    return at;
+  }();
+  for (size_t i = 0; i < kKeywords.size(); ++i)
+    if (kKeywords[i].data() == kw.data()) return starts[i];
+  return 0;
+}
+size_t charCodeStart() { return fixedTexts().size() - 256; }
+
+// The texts of the current list: the fixed texts, then those of identifiers, numbers and literals.
+std::string g_store;
+
+std::string_view storeText(uint32_t start, uint8_t length) { return {g_store.data() + start, length}; }
+std::string_view textOf(const TToken& t) { return storeText(t.TextStart, t.TextLength); }
 
 class LineCutter {
  public:
@@ -147,7 +179,7 @@ class LineCutter {
       if (acc <= i && i + 1 < len && isSeparator(w[i + 1])) {
         std::string_view kw = matchKeyword(std::string_view(w + acc, i + 1 - acc));
         if (!kw.empty()) {
-          emitConstant(kw, p - static_cast<int32_t>(kw.size()) + 1);
+          emitStored(keywordStart(kw), kw.size(), p - static_cast<int32_t>(kw.size()) + 1);
           acc = i + 1;
         }
       }
@@ -170,14 +202,18 @@ class LineCutter {
     text = stripBlanks(text);
     if (text.empty()) return;
     if (text.size() == 1 && isOperatorChar(text[0])) {
-      emitConstant(kOperatorChars.substr(kOperatorChars.find(text[0]), 1), column);
+      emitStored(kOperatorChars.find(text[0]), 1, column);
       return;
     }
-    emitConstant(g_texts.copy(text.substr(0, kMaxTokenText)), column);
+    text = text.substr(0, kMaxTokenText);
+    const size_t start = g_store.size();
+    g_store.append(text);
+    emitStored(start, text.size(), column);
   }
-  void emitConstant(std::string_view text, int32_t column) {
+  void emitStored(size_t start, size_t length, int32_t column) {
     TToken& t = out_.emplace_back();
-    t.Text = text;
+    t.TextStart = static_cast<uint32_t>(start);
+    t.TextLength = static_cast<uint8_t>(length);
     t.Line = line_;
     t.Column = column;
   }
@@ -187,14 +223,13 @@ class LineCutter {
   int32_t line_ = 0;
 };
 
-// The text of a glued pair, or none.
-std::string_view gluedText(const TToken& a, const TToken& b) {
-  static constexpr std::array<std::string_view, 12> kTexts = {"==", "!=", ">=", "<=", "+=", "-=",
-                                                              "*=", "/=", "%=", "++", "--", "[]"};
-  if (a.Text.size() != 1 || b.Text.size() != 1) return {};
+// The store offset of a glued pair's text, or 0 when the two tokens form none.
+size_t gluedText(const TToken& a, const TToken& b) {
+  if (a.TextLength != 1 || b.TextLength != 1) return 0;
+  const char x = g_store[a.TextStart], y = g_store[b.TextStart];
   for (size_t i = 0; i < kGluedPairs.size(); ++i)
-    if (a.Text[0] == kGluedPairs[i].first && b.Text[0] == kGluedPairs[i].second) return kTexts[i];
-  return {};
+    if (x == kGluedPairs[i].first && y == kGluedPairs[i].second) return kOperatorChars.size() + 2 * i;
+  return 0;
 }
 
 // Joins the two-character operators in place; a glued token is not glued again.
@@ -203,9 +238,10 @@ void glue(std::vector<TToken>& tokens) {
   for (size_t i = 0; i < tokens.size(); ++i, ++out) {
     if (out != i) tokens[out] = tokens[i];
     if (i + 1 < tokens.size()) {
-      std::string_view joined = gluedText(tokens[out], tokens[i + 1]);
-      if (!joined.empty()) {
-        tokens[out].Text = joined;
+      const size_t joined = gluedText(tokens[out], tokens[i + 1]);
+      if (joined) {
+        tokens[out].TextStart = static_cast<uint32_t>(joined);
+        tokens[out].TextLength = 2;
         ++i;
       }
     }
@@ -227,20 +263,24 @@ bool allHexDigits(std::string_view s) {
 }
 
 void classify(TToken& t) {
-  const std::string_view s = t.Text;
+  const std::string_view s = textOf(t);
   t.Kind = tkUnclassified;
   if (s.empty()) return;  // emitting never makes one; only the end token is empty
-  t.Kind = fixedTextKind(s);
-  if (s.size() >= 2 && s.front() == '"' && s.back() == '"') t.Kind = tkStringLiteral;
-  if (s.front() == '#') t.Kind = tkCharCode;
-  if (allDigits(s)) t.Kind = tkNumber;
+  int32_t kind = fixedTextKind(s);
+  if (s.size() >= 2 && s.front() == '"' && s.back() == '"') kind = tkStringLiteral;
+  if (s.front() == '#') kind = tkCharCode;
+  if (allDigits(s)) kind = tkNumber;
   if (s.front() == '$' && allHexDigits(s.substr(1))) {
     // Read as hexadecimal, reduced to 32-bit two's complement.
     uint32_t value = 0;
     for (size_t i = 1; i < s.size(); ++i) value = value * 16u + uint32_t(hexValue(s[i]));
-    t.Kind = tkNumber;
-    t.Text = g_texts.copy(std::to_string(static_cast<int32_t>(value)));
+    kind = tkNumber;
+    const std::string decimal = std::to_string(static_cast<int32_t>(value));
+    t.TextStart = static_cast<uint32_t>(g_store.size());
+    t.TextLength = static_cast<uint8_t>(decimal.size());
+    g_store += decimal;
   }
+  t.Kind = static_cast<uint8_t>(kind);
 }
 
 // The integer after "#": decimal, or hexadecimal after "$", within the 32-bit range.
@@ -265,25 +305,26 @@ bool readCharCode(std::string_view rest, uint32_t& value) {
   return true;
 }
 
-// Every character once, for the texts of character codes.
-constexpr std::array<char, 256> kCharTable = [] {
-  std::array<char, 256> table{};
-  for (size_t i = 0; i < 256; ++i) table[i] = static_cast<char>(i);
-  return table;
-}();
-
 void finish(std::vector<TToken>& tokens) {
   for (size_t i = 0; i < tokens.size(); ++i) {
     TToken& t = tokens[i];
     if (t.Kind == tkStringLiteral) {
-      t.Text = t.Text.size() >= 2 ? t.Text.substr(1, t.Text.size() - 2) : std::string_view();
+      // Without its quotes.
+      if (t.TextLength >= 2) {
+        ++t.TextStart;
+        t.TextLength = static_cast<uint8_t>(t.TextLength - 2);
+      } else {
+        t.TextLength = 0;
+      }
     } else if (t.Kind == tkCharCode) {
       uint32_t value = 0;
-      if (!readCharCode(t.Text.substr(1), value))
-        throw ScanError("'" + std::string(t.Text) + "' ist kein g\xFCltiger Zeichencode\rZeile: " +
+      const std::string_view text = textOf(t);
+      if (!readCharCode(text.substr(1), value))
+        throw ScanError("'" + std::string(text) + "' ist kein g\xFCltiger Zeichencode\rZeile: " +
                             std::to_string(t.Line) + ", Spalte: " + std::to_string(t.Column),
-                        t.Line, t.Column, static_cast<int32_t>(t.Text.size()));
-      t.Text = std::string_view(&kCharTable[value & 0xFFu], 1);
+                        t.Line, t.Column, static_cast<int32_t>(text.size()));
+      t.TextStart = static_cast<uint32_t>(charCodeStart() + (value & 0xFFu));
+      t.TextLength = 1;
       t.Kind = tkStringLiteral;
     } else if (t.Kind == tkUnclassified) {
       const bool call = i + 1 < tokens.size() && tokens[i + 1].Kind == tkLParen;
@@ -309,11 +350,13 @@ void forEachLine(std::string_view text, F f) {
 template <typename Lines>
 void scan(size_t bytes, Lines eachLine) {
   g_tokens = {};
-  g_texts.clear();
+  g_store = std::string();
   g_cursor = nullptr;
+  g_store.reserve(fixedTexts().size() + bytes + bytes / 4);  // only what is used is touched
+  g_store = fixedTexts();
 
   std::vector<TToken> tokens;
-  tokens.reserve(bytes / 4 + 16);
+  tokens.reserve(bytes / 2 + 16);
   LineCutter cutter(tokens);
   int32_t lineNo = 0;
   eachLine([&](std::string_view line) { cutter.cut(line, ++lineNo); });
@@ -326,11 +369,10 @@ void scan(size_t bytes, Lines eachLine) {
   try {
     finish(tokens);
   } catch (...) {
-    g_texts.clear();
+    g_store = std::string();
     throw;
   }
-  for (size_t i = 0; i + 1 < tokens.size(); ++i) tokens[i].Next = &tokens[i + 1];
-  g_tokens = std::move(tokens);  // moving a vector keeps its elements in place
+  g_tokens = std::move(tokens);
 }
 
 }  // namespace
@@ -366,6 +408,10 @@ int32_t SourceColumn(std::string_view line, int32_t column) {
   return static_cast<int32_t>(e + 1);  // the added space at the end of the working text
 }
 
+std::string_view TToken::Text() const { return textOf(*this); }
+
+std::string_view TokenTexts() { return g_store; }
+
 TToken* FirstToken() { return g_tokens.empty() ? nullptr : &g_tokens.front(); }
 const std::vector<TToken>& Tokens() { return g_tokens; }
 
@@ -374,7 +420,7 @@ void SetCurrentToken(TToken* token) { g_cursor = token; }
 
 TToken* NextToken() {
   TToken* t = g_cursor;
-  if (t && t->Next) g_cursor = t->Next;
+  if (t && t->Next()) g_cursor = t->Next();
   return t;
 }
 

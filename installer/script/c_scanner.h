@@ -73,18 +73,25 @@ constexpr int32_t tkCharCode = 62;
 
 // Longest text of a token or literal.
 constexpr size_t kMaxTokenText = 255;
+static_assert(kMaxTokenText <= 255, "token lengths are kept in one byte");
 
 // The operator characters; they and the space are the separators of the language.
 constexpr std::string_view kOperatorChars = "=(){}<>;,+-*/!%[]";
 
-// A token's text lives in the scanner's storage until the next scan.
+// One token: 16 bytes. Its text lies in the scan's text store (TokenTexts()) until the next
+// scan; the tokens of a scan lie one after another, the end token last.
 struct TToken {
-  std::string_view Text;
-  int32_t Kind = tkUnclassified;
+  uint32_t TextStart = 0;  // offset in TokenTexts()
+  uint8_t TextLength = 0;  // at most kMaxTokenText
+  uint8_t Kind = tkUnclassified;
   int32_t Line = 0;    // 1-based script line; 0 for the end token
   int32_t Column = 0;  // position in the trimmed, space-reduced line; 0 for the end token
-  TToken* Next = nullptr;
+
+  std::string_view Text() const;
+  // The following token, none after the end token.
+  TToken* Next() const { return Kind == tkEnd ? nullptr : const_cast<TToken*>(this + 1); }
 };
+static_assert(sizeof(TToken) == 16);
 
 // The scan's one error: a "#" whose rest is no integer, at the token's line and column.
 class ScanError : public platform::AppError {
@@ -108,6 +115,9 @@ void ScanScriptText(std::string_view text);
 
 // Splits a script text at CR LF, LF or CR; a line break at the very end starts no further line.
 std::vector<std::string> SplitScriptLines(std::string_view text);
+
+// The texts of the last scan's tokens (and the operators and keywords), one after another.
+std::string_view TokenTexts();
 
 // The list head of the last scan, or none.
 TToken* FirstToken();

@@ -193,8 +193,8 @@ class FunctionCompiler {
       const TSyntaxNode* type = node->FirstChild();
       if (!type) return;
       const LocalKind k{kindOfType(type->Kind), isArrayDecl(type)};
-      for (const TSyntaxNode* id = type->Next; id; id = id->Next) {
-        const int32_t s = localSlot(id->Text);
+      for (const TSyntaxNode* id = type->Next(); id; id = id->Next()) {
+        const int32_t s = localSlot(id->Text());
         if (s < 0 || s < info_.paramSlotCount) continue;  // a parameter's declaration never runs
         uint8_t& state = seen[size_t(s)];
         if (state == 0) {
@@ -207,7 +207,7 @@ class FunctionCompiler {
       }
       return;
     }
-    for (const TSyntaxNode* c = node->FirstChild(); c; c = c->Next) kindsOfDeclarations(c, seen);
+    for (const TSyntaxNode* c = node->FirstChild(); c; c = c->Next()) kindsOfDeclarations(c, seen);
   }
 
   // A local whose declaration has run wherever this code runs, with its kind.
@@ -286,9 +286,9 @@ class FunctionCompiler {
     switch (n->Kind) {
       case tkNumber: {
         int32_t v = 0;
-        if (parseNumber(n->Text, v)) return constant(SType::Int, v);
+        if (parseNumber(n->Text(), v)) return constant(SType::Int, v);
         // Converted when reached, so a literal in a branch never taken stays harmless.
-        emit(Op::RaiseText, prog_.addText(platform::integerConversionText(std::string(n->Text))), 0, 0, site(n));
+        emit(Op::RaiseText, prog_.addText(platform::integerConversionText(std::string(n->Text()))), 0, 0, site(n));
         Opnd o = constant(SType::Int, 0);
         o.pure = false;
         return o;
@@ -297,7 +297,7 @@ class FunctionCompiler {
         Opnd o;
         o.type = SType::Str;
         o.kind = Opnd::Kind::Lit;
-        o.v = prog_.addString(n->Text);
+        o.v = prog_.addString(n->Text());
         o.pure = true;
         return o;
       }
@@ -335,7 +335,7 @@ class FunctionCompiler {
     if (idxNode) idx = index(idxNode, n);
     int32_t slot;
     LocalKind k;
-    if (declaredLocal(n->Text, slot, k)) {
+    if (declaredLocal(n->Text(), slot, k)) {
       if (!k.array && k.type != SType::Dyn) {
         // A scalar read with an index ignores it (after evaluating it).
         Opnd o;
@@ -367,16 +367,16 @@ class FunctionCompiler {
     }
     const int32_t t = valueDest(dest);
     if (idxNode) {
-      emit(Op::Ldvx, t, intSlot(idx), 0, varSite(n, n->Text));
+      emit(Op::Ldvx, t, intSlot(idx), 0, varSite(n, n->Text()));
       return valueTemp(t);
     }
-    emit(Op::Ldv, t, 0, 0, varSite(n, n->Text));
+    emit(Op::Ldv, t, 0, 0, varSite(n, n->Text()));
     return valueTemp(t, SType::Dyn, true);
   }
 
   Opnd arithmetic(const TSyntaxNode* n, Dest dest) {
     const Opnd l = expr(n->FirstChild());
-    const Opnd r = expr(n->FirstChild() ? n->FirstChild()->Next : nullptr);
+    const Opnd r = expr(n->FirstChild() ? n->FirstChild()->Next() : nullptr);
     const Arith op = arithOf(n->Kind);
     if (l.type == SType::Int && r.type == SType::Int) return intArithmetic(op, l, r, n, dest);
     if (l.type == SType::Str && r.type == SType::Str && op == Arith::Add) return concatenation(l, r, dest);
@@ -437,7 +437,7 @@ class FunctionCompiler {
   // Both operands of a comparison, and whether the typed instructions apply.
   Opnd comparison(const TSyntaxNode* n, Dest dest) {
     const Opnd l = expr(n->FirstChild());
-    const Opnd r = expr(n->FirstChild() ? n->FirstChild()->Next : nullptr);
+    const Opnd r = expr(n->FirstChild() ? n->FirstChild()->Next() : nullptr);
     return compareValues(relOf(n->Kind), l, r, n, dest);
   }
 
@@ -501,7 +501,7 @@ class FunctionCompiler {
   Opnd logical(const TSyntaxNode* n, Dest dest) {
     // Both operands always run, left first.
     const Opnd a = truth(n->FirstChild(), n);
-    const Opnd b = truth(n->FirstChild() ? n->FirstChild()->Next : nullptr, n);
+    const Opnd b = truth(n->FirstChild() ? n->FirstChild()->Next() : nullptr, n);
     const bool isAnd = n->Kind == tkAnd;
     if (a.isConst() && b.isConst()) {
       const bool x = a.v != 0, y = b.v != 0;
@@ -537,14 +537,14 @@ class FunctionCompiler {
   // ------------------------------------------------------------------ calls
   Opnd call(const TSyntaxNode* n, Dest dest) {
     const int32_t t = valueDest(dest);
-    const int32_t fn = prog_.functionIndex(n->Text);
+    const int32_t fn = prog_.functionIndex(n->Text());
     if (fn < 0) {
-      raise("Funktion " + std::string(n->Text) + " nicht gefunden", n);
+      raise("Funktion " + std::string(n->Text()) + " nicht gefunden", n);
       return valueTemp(t);
     }
     const FunctionInfo& callee = prog_.functions[size_t(fn)];
     std::vector<const TSyntaxNode*> args;
-    for (const TSyntaxNode* a = n->FirstChild(); a && int32_t(args.size()) < callee.paramCount; a = a->Next)
+    for (const TSyntaxNode* a = n->FirstChild(); a && int32_t(args.size()) < callee.paramCount; a = a->Next())
       args.push_back(a);
     if (int32_t(args.size()) < callee.paramCount) {
       raise(kTooFewArguments, n);
@@ -632,7 +632,7 @@ class FunctionCompiler {
   // ------------------------------------------------------------------ statements
   void block(const TSyntaxNode* b, bool live) {
     std::vector<const TSyntaxNode*> stmts;
-    for (const TSyntaxNode* s = b ? b->FirstChild() : nullptr; s; s = s->Next) {
+    for (const TSyntaxNode* s = b ? b->FirstChild() : nullptr; s; s = s->Next()) {
       stmts.push_back(s);
       if (s->Kind == tkReturn) break;  // return ends only its own block: the rest never runs
     }
@@ -681,8 +681,8 @@ class FunctionCompiler {
     if (!type) return;
     const int32_t list = static_cast<int32_t>(prog_.lists.size());
     int32_t count = 0;
-    for (const TSyntaxNode* id = type->Next; id; id = id->Next) {
-      const int32_t slot = localSlot(id->Text);
+    for (const TSyntaxNode* id = type->Next(); id; id = id->Next()) {
+      const int32_t slot = localSlot(id->Text());
       if (slot < 0) continue;
       if (slot >= info_.paramSlotCount) {
         prog_.lists.push_back(slot);
@@ -705,20 +705,20 @@ class FunctionCompiler {
     Target t;
     t.id = s->FirstChild();
     t.index = t.id ? t.id->FirstChild() : nullptr;
-    if (t.id) t.local = declaredLocal(t.id->Text, t.slot, t.kind);
+    if (t.id) t.local = declaredLocal(t.id->Text(), t.slot, t.kind);
     return t;
   }
 
   void assignment(const TSyntaxNode* s) {
     Target t = target(s);
     if (!t.id) return;
-    const TSyntaxNode* rhs = t.id->Next;
+    const TSyntaxNode* rhs = t.id->Next();
     const bool scalar = t.local && !t.kind.array && !t.index;
     // s = s + x appends in place: evaluating x cannot change a local.
     if (scalar && t.kind.type == SType::Str && rhs && rhs->Kind == tkPlus && rhs->FirstChild() &&
         rhs->FirstChild()->Kind == tkIdentifier && !rhs->FirstChild()->FirstChild() &&
-        rhs->FirstChild()->Text == t.id->Text) {
-      Opnd x = expr(rhs->FirstChild()->Next);
+        rhs->FirstChild()->Text() == t.id->Text()) {
+      Opnd x = expr(rhs->FirstChild()->Next());
       if (x.type == SType::Str) {
         if (x.isLit()) emit(Op::AppendK, t.slot, x.v);
         else emit(Op::Append, t.slot, x.v);
@@ -746,7 +746,7 @@ class FunctionCompiler {
       }
       return;
     }
-    const int32_t at = varSite(s, t.id->Text);
+    const int32_t at = varSite(s, t.id->Text());
     if (!t.index) {
       if (v.type == SType::Int && !v.full) {
         emit(Op::StvI, intSlot(v), 0, 0, at);
@@ -778,7 +778,7 @@ class FunctionCompiler {
   void compoundAssignment(const TSyntaxNode* s) {
     Target t = target(s);
     if (!t.id) return;
-    const TSyntaxNode* rhs = t.id->Next;
+    const TSyntaxNode* rhs = t.id->Next();
     const Arith op = arithOf(s->Kind);
     if (t.local && !t.index && !t.kind.array) {
       if (t.kind.type == SType::Int) {
@@ -835,14 +835,14 @@ class FunctionCompiler {
         emit(Op::BoxI, current, cur);
       }
       const Opnd fr = full(r);
-      emit(Op::Compound, current, fr.v, i, varSite(s, t.id->Text), uint8_t(op));
+      emit(Op::Compound, current, fr.v, i, varSite(s, t.id->Text()), uint8_t(op));
       used(fr);
       return;
     }
     // The general rule: index, current value, right-hand side, then the operation.
     int32_t i = -1;
     if (t.index) i = intSlot(index(t.index, s));
-    const int32_t at = varSite(s, t.id->Text);
+    const int32_t at = varSite(s, t.id->Text());
     const int32_t cur = temp();
     emit(Op::Cur, cur, i, 0, at);
     const Opnd fr = full(expr(rhs));
@@ -858,7 +858,7 @@ class FunctionCompiler {
     const int32_t boxed = temp();
     emit(Op::CopyV, boxed, cur.v, 0, site(s));
     const Opnd fr = full(r);
-    emit(Op::Compound, boxed, fr.v, -1, varSite(s, t.id->Text), uint8_t(op));
+    emit(Op::Compound, boxed, fr.v, -1, varSite(s, t.id->Text()), uint8_t(op));
     used(fr);
   }
 
@@ -881,7 +881,7 @@ class FunctionCompiler {
     }
     int32_t i = -1;
     if (t.index) i = intSlot(index(t.index, s));
-    emit(Op::StepVar, 0, i, delta, varSite(s, t.id->Text));
+    emit(Op::StepVar, 0, i, delta, varSite(s, t.id->Text()));
   }
 
   // Emits a jump taken when the condition's truth is `when`, or nothing when it never is;
@@ -889,7 +889,7 @@ class FunctionCompiler {
   int32_t conditionJump(const TSyntaxNode* c, bool when, int32_t stepAt) {
     if (c && isComparison(c->Kind)) {
       const Opnd l = expr(c->FirstChild());
-      const Opnd r = expr(c->FirstChild() ? c->FirstChild()->Next : nullptr);
+      const Opnd r = expr(c->FirstChild() ? c->FirstChild()->Next() : nullptr);
       Rel rel = relOf(c->Kind);
       if (typedComparable(rel, l, r) && l.type != SType::Str && !(l.isConst() && r.isConst())) {
         Opnd x = l, y = r;
@@ -918,8 +918,8 @@ class FunctionCompiler {
 
   void ifStatement(const TSyntaxNode* s, bool live) {
     const TSyntaxNode* c = s->FirstChild();
-    const TSyntaxNode* then = c ? c->Next : nullptr;
-    const TSyntaxNode* otherwise = then ? then->Next : nullptr;
+    const TSyntaxNode* then = c ? c->Next() : nullptr;
+    const TSyntaxNode* otherwise = then ? then->Next() : nullptr;
     const int32_t toElse = conditionJump(c, false, -1);
     const std::vector<bool> before = declared_;
     block(then, live);
@@ -943,7 +943,7 @@ class FunctionCompiler {
     const int32_t toCondition = emit(Op::Jmp);
     const std::vector<bool> before = declared_;
     const int32_t top = here();
-    block(c ? c->Next : nullptr, live);
+    block(c ? c->Next() : nullptr, live);
     declared_ = before;  // the first test runs before the body
     patch(toCondition, here());
     loopBack(c, top, s);
@@ -954,14 +954,14 @@ class FunctionCompiler {
     emit(Op::Step, 0, 0, 0, site(s));
     const int32_t top = here();
     block(body, live);
-    loopBack(body ? body->Next : nullptr, top, s);
+    loopBack(body ? body->Next() : nullptr, top, s);
   }
 
   void forStatement(const TSyntaxNode* s, bool live) {
     const TSyntaxNode* init = s->FirstChild();
-    const TSyntaxNode* c = init ? init->Next : nullptr;
-    const TSyntaxNode* stepStmt = c ? c->Next : nullptr;
-    const TSyntaxNode* body = stepStmt ? stepStmt->Next : nullptr;
+    const TSyntaxNode* c = init ? init->Next() : nullptr;
+    const TSyntaxNode* stepStmt = c ? c->Next() : nullptr;
+    const TSyntaxNode* body = stepStmt ? stepStmt->Next() : nullptr;
     if (init) statement(init, false);
     const int32_t toCondition = emit(Op::Jmp);
     const std::vector<bool> before = declared_;

@@ -13,11 +13,11 @@ SType declaredKind(int32_t type) {
 // Every name a declaration in the subtree declares, in script order.
 void collectDeclared(const TSyntaxNode* node, std::vector<std::string_view>& names) {
   if (node->Kind == tkDeclaration) {
-    for (const TSyntaxNode* id = node->FirstChild() ? node->FirstChild()->Next : nullptr; id; id = id->Next)
-      names.push_back(id->Text);
+    for (const TSyntaxNode* id = node->FirstChild() ? node->FirstChild()->Next() : nullptr; id; id = id->Next())
+      names.push_back(id->Text());
     return;
   }
-  for (const TSyntaxNode* c = node->FirstChild(); c; c = c->Next) collectDeclared(c, names);
+  for (const TSyntaxNode* c = node->FirstChild(); c; c = c->Next()) collectDeclared(c, names);
 }
 
 }  // namespace

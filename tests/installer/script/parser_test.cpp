@@ -35,11 +35,11 @@ const std::map<int32_t, std::string>& kindNames() {
 std::string dump(const TSyntaxNode* n) {
   auto it = kindNames().find(n->Kind);
   std::string out = it != kindNames().end() ? it->second : std::to_string(n->Kind);
-  if (!n->Text.empty()) out += "'" + std::string(n->Text) + "'";
+  if (!n->Text().empty()) out += "'" + std::string(n->Text()) + "'";
   if (n->FirstChild()) {
     out += '(';
     size_t count = 0;
-    for (const TSyntaxNode* c = n->FirstChild(); c; c = c->Next) {
+    for (const TSyntaxNode* c = n->FirstChild(); c; c = c->Next()) {
       if (count++) out += ' ';
       out += dump(c);
     }
@@ -301,7 +301,7 @@ TEST(Parser, TooDeepNestingIsASyntaxError) {
     EXPECT_EQ(ParseErrorText().rfind(std::string(kTooDeepMessage) + "\rZeile: ", 0), 0u)
         << ParseErrorText();
     ASSERT_EQ(p.boxes.size(), 1u);
-    EXPECT_LE(ProgramRoot()->Height, kMaxTreeHeight);
+    EXPECT_LE(ProgramRoot()->Height(), kMaxTreeHeight);
   }
 }
 
@@ -326,7 +326,7 @@ TEST(Parser, ModerateNestingParses) {
   s += "; }";
   Parsed p = parse(s);
   EXPECT_TRUE(p.ok) << ParseErrorText();
-  EXPECT_LE(ProgramRoot()->Height, kMaxTreeHeight);
+  EXPECT_LE(ProgramRoot()->Height(), kMaxTreeHeight);
 }
 
 }  // namespace

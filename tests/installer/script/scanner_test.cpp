@@ -16,7 +16,7 @@ std::string describe(const std::vector<TToken>& tokens) {
   for (const TToken& t : tokens) {
     if (t.Kind == tkEnd) break;
     if (!out.empty()) out += ' ';
-    out += std::string(t.Text) + ":" + std::to_string(t.Kind) + "@" + std::to_string(t.Line) + ":" +
+    out += std::string(t.Text()) + ":" + std::to_string(t.Kind) + "@" + std::to_string(t.Line) + ":" +
            std::to_string(t.Column);
   }
   return out;
@@ -28,7 +28,7 @@ std::string texts(const std::vector<TToken>& tokens) {
   for (const TToken& t : tokens) {
     if (t.Kind == tkEnd) break;
     if (!out.empty()) out += '|';
-    out += t.Text;
+    out += t.Text();
   }
   return out;
 }
@@ -50,10 +50,10 @@ TEST_P(ScanTable, Tokens) {
   ASSERT_FALSE(Tokens().empty());
   const TToken& end = Tokens().back();
   EXPECT_EQ(end.Kind, tkEnd);
-  EXPECT_EQ(end.Text, "");
+  EXPECT_EQ(end.Text(), "");
   EXPECT_EQ(end.Line, 0);
   EXPECT_EQ(end.Column, 0);
-  EXPECT_EQ(end.Next, nullptr);
+  EXPECT_EQ(end.Next(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -118,19 +118,19 @@ TEST(Scanner, LongLiteralsAreCutTo255Characters) {
   ScanScript({"\"" + fits + "\""});
   ASSERT_EQ(Tokens().size(), 2u);
   EXPECT_EQ(Tokens()[0].Kind, tkStringLiteral);
-  EXPECT_EQ(Tokens()[0].Text, fits);
+  EXPECT_EQ(Tokens()[0].Text(), fits);
 
   // One character more: the cut drops the closing quote and the text becomes an identifier.
   const std::string tooLong(254, 'a');
   ScanScript({"\"" + tooLong + "\""});
   ASSERT_EQ(Tokens().size(), 2u);
   EXPECT_EQ(Tokens()[0].Kind, tkIdentifier);
-  EXPECT_EQ(Tokens()[0].Text, "\"" + tooLong);
-  EXPECT_EQ(Tokens()[0].Text.size(), kMaxTokenText);
+  EXPECT_EQ(Tokens()[0].Text(), "\"" + tooLong);
+  EXPECT_EQ(Tokens()[0].Text().size(), kMaxTokenText);
 
   const std::string longName(1000, 'n');
   ScanScript({longName + ";"});
-  EXPECT_EQ(Tokens()[0].Text, std::string(kMaxTokenText, 'n'));
+  EXPECT_EQ(Tokens()[0].Text(), std::string(kMaxTokenText, 'n'));
 }
 
 TEST(Scanner, CharCodeWhoseRestIsNoIntegerFails) {
@@ -155,7 +155,7 @@ TEST(Scanner, ListLinksCursorAndIndex) {
   const auto& tokens = Tokens();
   ASSERT_EQ(tokens.size(), 5u);
   EXPECT_EQ(FirstToken(), &tokens[0]);
-  for (size_t i = 0; i + 1 < tokens.size(); ++i) EXPECT_EQ(tokens[i].Next, &tokens[i + 1]);
+  for (size_t i = 0; i + 1 < tokens.size(); ++i) EXPECT_EQ(tokens[i].Next(), &tokens[i + 1]);
   for (size_t i = 0; i < tokens.size(); ++i) EXPECT_EQ(TokenIndex(&tokens[i]), int32_t(i));
   TToken foreign;
   EXPECT_EQ(TokenIndex(&foreign), -1);
@@ -176,7 +176,7 @@ TEST(Scanner, ListLinksCursorAndIndex) {
   EXPECT_EQ(CurrentToken(), &tokens[4]);
 
   SetCurrentToken(const_cast<TToken*>(&tokens[1]));
-  EXPECT_EQ(NextToken()->Text, "=");
+  EXPECT_EQ(NextToken()->Text(), "=");
 
   // A second scan replaces the list and drops the cursor.
   ScanScript({"x"});

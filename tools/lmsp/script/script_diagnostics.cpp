@@ -84,7 +84,7 @@ bool utf8Place(const std::string& text, int32_t& line, int32_t& column) {
 
 // The scanner gives a name the column of the separator that ends it; an editor wants its start.
 int32_t nameStart(const script::TSyntaxNode* n) {
-  return n->Column - static_cast<int32_t>(n->Text.size());
+  return n->Column - static_cast<int32_t>(n->Text().size());
 }
 
 bool isAssignment(int32_t kind) {
@@ -103,7 +103,7 @@ class UndeclaredNames {
   UndeclaredNames(const SourceLines& source, std::vector<Diagnostic>& out, const script::TSyntaxNode* root)
       : source_(source), out_(out) {
     for (const auto& c : installer::builtinConstants()) globals_.insert(c.name);
-    for (const script::TSyntaxNode* item = root->FirstChild(); item; item = item->Next)
+    for (const script::TSyntaxNode* item = root->FirstChild(); item; item = item->Next())
       if (item->Kind == script::tkDeclaration) declare(item, globals_);
   }
 
@@ -115,23 +115,23 @@ class UndeclaredNames {
 
  private:
   static void declare(const script::TSyntaxNode* decl, std::unordered_set<std::string_view>& into) {
-    for (const script::TSyntaxNode* id = decl->FirstChild()->Next; id; id = id->Next) into.insert(id->Text);
+    for (const script::TSyntaxNode* id = decl->FirstChild()->Next(); id; id = id->Next()) into.insert(id->Text());
   }
   void collect(const script::TSyntaxNode* n, std::unordered_set<std::string_view>& into) {
     if (n->Kind == script::tkDeclaration) declare(n, into);
-    for (const script::TSyntaxNode* c = n->FirstChild(); c; c = c->Next) collect(c, into);
+    for (const script::TSyntaxNode* c = n->FirstChild(); c; c = c->Next()) collect(c, into);
   }
   void walk(const script::TSyntaxNode* n, bool target) {
     if (n->Kind == script::tkDeclaration) return;
-    if (n->Kind == script::tkIdentifier && !locals_.count(n->Text) && !globals_.count(n->Text) &&
-        reported_.insert(n->Text).second) {
+    if (n->Kind == script::tkIdentifier && !locals_.count(n->Text()) && !globals_.count(n->Text()) &&
+        reported_.insert(n->Text()).second) {
       out_.push_back(source_.at(n->Line, nameStart(n), false,
-                        "Variable " + std::string(n->Text) +
+                        "Variable " + std::string(n->Text()) +
                             (target ? " wird zugewiesen, aber nirgends deklariert"
                                     : " wird gelesen, aber nirgends deklariert")));
     }
     const bool assigns = isAssignment(n->Kind);
-    for (const script::TSyntaxNode* c = n->FirstChild(); c; c = c->Next)
+    for (const script::TSyntaxNode* c = n->FirstChild(); c; c = c->Next())
       walk(c, assigns && c == n->FirstChild());
   }
 
@@ -170,19 +170,19 @@ std::vector<Diagnostic> diagnose(const std::string& text, script::TCInterpreterE
   interp.OnInitialize = [](script::TCInterpreterEx& i) { installer::registerBuiltins(i); };
   interp.Prepare(root);
   int32_t functions = 0;
-  for (const script::TSyntaxNode* item = root->FirstChild(); item; item = item->Next) {
+  for (const script::TSyntaxNode* item = root->FirstChild(); item; item = item->Next()) {
     if (item->Kind != script::tkFunction) continue;
     if (++functions == script::kMaxFunctions + 1)
       found.push_back(source.at(item->Line, nameStart(item), true,
                          "Mehr als " + std::to_string(script::kMaxFunctions) + " Funktionen"));
   }
   for (const script::TSyntaxNode* call : interp.UnknownCalls())
-    found.push_back(source.at(call->Line, nameStart(call), true, "Funktion " + std::string(call->Text) + " nicht gefunden!"));
+    found.push_back(source.at(call->Line, nameStart(call), true, "Funktion " + std::string(call->Text()) + " nicht gefunden!"));
   if (!interp.PreCheck()) err << "PreCheck failed\n";
   std::string mainProblem = interp.CheckMain();
   if (!mainProblem.empty()) found.push_back({1, 1, true, mainProblem});
   UndeclaredNames names(source, found, root);
-  for (const script::TSyntaxNode* item = root->FirstChild(); item; item = item->Next)
+  for (const script::TSyntaxNode* item = root->FirstChild(); item; item = item->Next())
     if (item->Kind == script::tkFunction) names.function(item);
   std::stable_sort(found.begin(), found.end(), [](const Diagnostic& a, const Diagnostic& b) {
     return a.line != b.line ? a.line < b.line : a.column < b.column;
