@@ -46,6 +46,7 @@ void TCInterpreterEx::Prepare(const TSyntaxNode* program) {
   FreeGlobals();
   functions_.clear();
   functionIndex_.clear();
+  unknownCallsKnown_ = false;
   program_.reset();
   capacityExceeded_ = false;
   refusedFunctions_ = 0;
@@ -108,29 +109,35 @@ void TCInterpreterEx::refuseFunction(const std::string& name) {
 }
 
 void TCInterpreterEx::addFunction(std::unique_ptr<TFunctionEntry> entry) {
+  unknownCallsKnown_ = false;
   functionIndex_.try_emplace(entry->Name, static_cast<int32_t>(functions_.size()));
   functions_.push_back(std::move(entry));
 }
 
-std::vector<const TSyntaxNode*> TCInterpreterEx::UnknownCalls() const {
-  std::vector<const TSyntaxNode*> unknown;
-  if (!root_) return unknown;
-  // Preorder without recursion: a node, then its children, then its following siblings.
-  std::vector<const TSyntaxNode*> pending;
-  if (root_->FirstChild()) pending.push_back(root_->FirstChild());
-  while (!pending.empty()) {
-    const TSyntaxNode* n = pending.back();
-    pending.pop_back();
-    if (n->Next()) pending.push_back(n->Next());
-    if (n->FirstChild()) pending.push_back(n->FirstChild());
-    if (n->Kind == tkCall && findFunctionIndex(n->Text()) < 0) unknown.push_back(n);
+namespace {
+// Call nodes naming no function, from `n` and its following siblings, each before its children.
+template <typename Known>
+void collectUnknownCalls(const TSyntaxNode* n, const Known& known, std::vector<const TSyntaxNode*>& out) {
+  for (; n; n = n->Next()) {
+    if (n->Kind == tkCall && !known(n->Text())) out.push_back(n);
+    if (const TSyntaxNode* c = n->FirstChild()) collectUnknownCalls(c, known, out);  // at most kMaxTreeHeight deep
   }
-  return unknown;
+}
+}  // namespace
+
+const std::vector<const TSyntaxNode*>& TCInterpreterEx::UnknownCalls() const {
+  if (unknownCallsKnown_) return unknownCalls_;
+  unknownCallsKnown_ = true;
+  unknownCalls_.clear();
+  if (root_)
+    collectUnknownCalls(root_->FirstChild(), [this](std::string_view name) { return findFunctionIndex(name) >= 0; },
+                        unknownCalls_);
+  return unknownCalls_;
 }
 
 bool TCInterpreterEx::PreCheck() {
   if (capacityExceeded_) return false;
-  std::vector<const TSyntaxNode*> unknown = UnknownCalls();
+  const std::vector<const TSyntaxNode*>& unknown = UnknownCalls();
   if (unknown.empty()) return true;
   ok("Funktion " + std::string(unknown.front()->Text()) + " nicht gefunden!", "Vorpr\xFC" "fung");
   return false;
@@ -196,14 +203,11 @@ void TCInterpreterEx::appendGlobal(std::unique_ptr<TScriptVar> var) {
   if (globalsTail_) globalsTail_->Next = std::move(var);
   else globals_ = std::move(var);
   globalsTail_ = v;
-  globalIndex_.try_emplace(v->Name, v);
+  globalIndex_.add(v);
   ++globalsVersion_;
 }
 
-TScriptVar* TCInterpreterEx::findGlobal(std::string_view name) const {
-  auto it = globalIndex_.find(name);
-  return it == globalIndex_.end() ? nullptr : it->second;
-}
+TScriptVar* TCInterpreterEx::findGlobal(std::string_view name) const { return globalIndex_.find(name); }
 
 // ---------------------------------------------------------------- host registration
 

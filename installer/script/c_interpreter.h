@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "installer/script/c_parser.h"
+#include "installer/script/name_index.h"
 #include "installer/script/script_vars.h"
 
 namespace script {
@@ -76,7 +77,7 @@ class TCInterpreterEx {
   // True when every call names a function of the table and no capacity was exceeded.
   bool PreCheck();
   // Every call node, in script order, whose name matches no function of the table.
-  std::vector<const TSyntaxNode*> UnknownCalls() const;
+  const std::vector<const TSyntaxNode*>& UnknownCalls() const;
   const TSyntaxNode* FindFunction(const std::string& name) const;
   // Runs a function definition node (called without arguments, as the host starts main) or a
   // call node whose arguments are literals (as an event passes the control's name). The caller's
@@ -121,6 +122,8 @@ class TCInterpreterEx {
 
   // --- tables, for the host and tests
   TScriptVar* Globals() { return globals_.get(); }
+  // Whether a global of that name exists (no message when not).
+  bool HasGlobal(std::string_view name) const { return findGlobal(name) != nullptr; }
   int32_t FunctionCount() const { return static_cast<int32_t>(functions_.size()); }
   const TFunctionEntry& Function(int32_t number) const { return *functions_.at(size_t(number - 1)); }
 
@@ -152,7 +155,7 @@ class TCInterpreterEx {
 
   std::unique_ptr<TScriptVar> globals_;
   TScriptVar* globalsTail_ = nullptr;
-  std::unordered_map<std::string_view, TScriptVar*> globalIndex_;  // first record of each name
+  NameIndex globalIndex_;  // first record of each name
   uint64_t globalsVersion_ = 0;  // bumped whenever the global list changes
   std::vector<std::unique_ptr<TFunctionEntry>> functions_;
   std::unordered_map<std::string_view, int32_t> functionIndex_;  // first entry of each name
@@ -162,6 +165,9 @@ class TCInterpreterEx {
   std::vector<TControlEntry> controls_;
   const TSyntaxNode* root_ = nullptr;
   bool capacityExceeded_ = false;
+  // UnknownCalls() of the current function table, found once.
+  mutable std::vector<const TSyntaxNode*> unknownCalls_;
+  mutable bool unknownCallsKnown_ = false;
   uint64_t stepLimit_ = 0;
   std::unique_ptr<ScriptProgram> program_;  // compiled lazily, dropped when the table changes
   std::unique_ptr<ScriptRunner> runner_;

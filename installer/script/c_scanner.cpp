@@ -68,13 +68,14 @@ constexpr std::array<std::pair<char, char>, 12> kGluedPairs = {{
     {'*', '='}, {'/', '='}, {'%', '='}, {'+', '+'}, {'-', '-'}, {'[', ']'},
 }};
 
-constexpr std::array<bool, 256> kIsOperator = [] {
-  std::array<bool, 256> table{};
-  for (char c : kOperatorChars) table[static_cast<unsigned char>(c)] = true;
+// For each character, 1 + its position in kOperatorChars, or 0 when it is none of them.
+constexpr std::array<uint8_t, 256> kOperatorPlace = [] {
+  std::array<uint8_t, 256> table{};
+  for (size_t i = 0; i < kOperatorChars.size(); ++i) table[static_cast<unsigned char>(kOperatorChars[i])] = uint8_t(i + 1);
   return table;
 }();
 
-bool isOperatorChar(char c) { return kIsOperator[static_cast<unsigned char>(c)]; }
+bool isOperatorChar(char c) { return kOperatorPlace[static_cast<unsigned char>(c)] != 0; }
 bool isSeparator(char c) { return c == ' ' || isOperatorChar(c); }
 bool isBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -142,6 +143,8 @@ std::string g_store;
 std::string_view storeText(uint32_t start, uint8_t length) { return {g_store.data() + start, length}; }
 std::string_view textOf(const TToken& t) { return storeText(t.TextStart, t.TextLength); }
 
+size_t gluedText(char a, char b);
+
 class LineCutter {
  public:
   explicit LineCutter(std::vector<TToken>& out) : out_(out) {}
@@ -191,18 +194,20 @@ class LineCutter {
   // The line without surrounding blanks, runs of spaces reduced to one, plus one space.
   void buildWorkingText(std::string_view line) {
     std::string_view t = stripBlanks(line);
-    work_.clear();
-    work_.reserve(t.size() + 1);
+    work_.resize(t.size() + 1);
+    char* w = work_.data();
+    size_t n = 0;
     for (char c : t)
-      if (!(c == ' ' && !work_.empty() && work_.back() == ' ')) work_ += c;
-    work_ += ' ';
+      if (!(c == ' ' && n > 0 && w[n - 1] == ' ')) w[n++] = c;
+    w[n++] = ' ';
+    work_.resize(n);
   }
 
   void emit(std::string_view text, int32_t column) {
     text = stripBlanks(text);
     if (text.empty()) return;
     if (text.size() == 1 && isOperatorChar(text[0])) {
-      emitStored(kOperatorChars.find(text[0]), 1, column);
+      emitStored(size_t(kOperatorPlace[static_cast<unsigned char>(text[0])] - 1), 1, column);
       return;
     }
     text = text.substr(0, kMaxTokenText);
@@ -210,43 +215,38 @@ class LineCutter {
     g_store.append(text);
     emitStored(start, text.size(), column);
   }
+  // Appends a token, or joins it to the one before when the two form a two-character operator.
+  // Pairs are taken from left to right and a joined token joins nothing more, over the whole
+  // list (line ends do not matter).
   void emitStored(size_t start, size_t length, int32_t column) {
+    if (length == 1 && mayJoin_) {
+      TToken& last = out_.back();
+      if (const size_t joined = gluedText(g_store[last.TextStart], g_store[start])) {
+        last.TextStart = static_cast<uint32_t>(joined);
+        last.TextLength = 2;
+        mayJoin_ = false;
+        return;
+      }
+    }
     TToken& t = out_.emplace_back();
     t.TextStart = static_cast<uint32_t>(start);
     t.TextLength = static_cast<uint8_t>(length);
     t.Line = line_;
     t.Column = column;
+    mayJoin_ = length == 1;
   }
 
   std::vector<TToken>& out_;
   std::string work_;
   int32_t line_ = 0;
+  bool mayJoin_ = false;  // the last token is one character and was not joined
 };
 
-// The store offset of a glued pair's text, or 0 when the two tokens form none.
-size_t gluedText(const TToken& a, const TToken& b) {
-  if (a.TextLength != 1 || b.TextLength != 1) return 0;
-  const char x = g_store[a.TextStart], y = g_store[b.TextStart];
+// The store offset of the text of the two-character operator that characters a and b form, or 0.
+size_t gluedText(char a, char b) {
   for (size_t i = 0; i < kGluedPairs.size(); ++i)
-    if (x == kGluedPairs[i].first && y == kGluedPairs[i].second) return kOperatorChars.size() + 2 * i;
+    if (a == kGluedPairs[i].first && b == kGluedPairs[i].second) return kOperatorChars.size() + 2 * i;
   return 0;
-}
-
-// Joins the two-character operators in place; a glued token is not glued again.
-void glue(std::vector<TToken>& tokens) {
-  size_t out = 0;
-  for (size_t i = 0; i < tokens.size(); ++i, ++out) {
-    if (out != i) tokens[out] = tokens[i];
-    if (i + 1 < tokens.size()) {
-      const size_t joined = gluedText(tokens[out], tokens[i + 1]);
-      if (joined) {
-        tokens[out].TextStart = static_cast<uint32_t>(joined);
-        tokens[out].TextLength = 2;
-        ++i;
-      }
-    }
-  }
-  tokens.resize(out);
 }
 
 bool allDigits(std::string_view s) {
@@ -264,8 +264,8 @@ bool allHexDigits(std::string_view s) {
 
 void classify(TToken& t) {
   const std::string_view s = textOf(t);
-  t.Kind = tkUnclassified;
-  if (s.empty()) return;  // emitting never makes one; only the end token is empty
+  t.Kind = tkEnd;
+  if (s.empty()) return;  // emitting never makes one: only the end token is empty
   int32_t kind = fixedTextKind(s);
   if (s.size() >= 2 && s.front() == '"' && s.back() == '"') kind = tkStringLiteral;
   if (s.front() == '#') kind = tkCharCode;
@@ -305,8 +305,12 @@ bool readCharCode(std::string_view rest, uint32_t& value) {
   return true;
 }
 
+// Classifies every token, then fixes literals and identifiers (which look at the next token's
+// kind), in one pass.
 void finish(std::vector<TToken>& tokens) {
+  if (!tokens.empty()) classify(tokens[0]);
   for (size_t i = 0; i < tokens.size(); ++i) {
+    if (i + 1 < tokens.size()) classify(tokens[i + 1]);
     TToken& t = tokens[i];
     if (t.Kind == tkStringLiteral) {
       // Without its quotes.
@@ -349,7 +353,7 @@ void forEachLine(std::string_view text, F f) {
 
 template <typename Lines>
 void scan(size_t bytes, Lines eachLine) {
-  g_tokens = {};
+  g_tokens = std::vector<TToken>();
   g_store = std::string();
   g_cursor = nullptr;
   g_store.reserve(fixedTexts().size() + bytes + bytes / 4);  // only what is used is touched
@@ -361,11 +365,7 @@ void scan(size_t bytes, Lines eachLine) {
   int32_t lineNo = 0;
   eachLine([&](std::string_view line) { cutter.cut(line, ++lineNo); });
 
-  glue(tokens);
-  for (TToken& t : tokens) classify(t);
-  TToken end;
-  end.Kind = tkEnd;
-  tokens.push_back(end);
+  tokens.emplace_back();  // the end token: empty text, line and column 0
   try {
     finish(tokens);
   } catch (...) {
@@ -387,6 +387,12 @@ void ScanScript(const std::vector<std::string>& lines) {
 
 void ScanScriptText(std::string_view text) {
   scan(text.size(), [&](auto cut) { forEachLine(text, cut); });
+}
+
+void ReleaseTokens() {
+  g_tokens = std::vector<TToken>();
+  g_store = std::string();
+  g_cursor = nullptr;
 }
 
 std::vector<std::string> SplitScriptLines(std::string_view text) {

@@ -113,6 +113,10 @@ void ScanScript(const std::vector<std::string>& lines);
 // the lines.
 void ScanScriptText(std::string_view text);
 
+// Drops the token list and cursor of the last scan (a parsed tree keeps its own texts), for
+// callers that need the memory back; FirstToken() is none afterwards.
+void ReleaseTokens();
+
 // Splits a script text at CR LF, LF or CR; a line break at the very end starts no further line.
 std::vector<std::string> SplitScriptLines(std::string_view text);
 

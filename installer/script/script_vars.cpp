@@ -1,5 +1,6 @@
 #include "installer/script/script_vars.h"
 
+#include <algorithm>
 #include <atomic>
 #include <utility>
 
@@ -14,13 +15,32 @@ size_t ScriptStorage::LiveArrayBytes() { return liveArrayBytes.load(std::memory_
 void ScriptStorage::account(size_t bytes) {
   if (bytes == counted_) return;
   liveArrayBytes.fetch_add(bytes - counted_, std::memory_order_relaxed);  // wraps for a decrease
-  counted_ = bytes;
+  counted_ = static_cast<uint32_t>(bytes);
+}
+
+void ScriptStorage::freeBytes() {
+  delete[] bytes_;
+  bytes_ = nullptr;
+  byteCount_ = 0;
+}
+
+void ScriptStorage::setBytes(size_t n, bool keep) {
+  if (n == byteCount_) {
+    if (!keep && n) std::memset(bytes_, 0, n);
+    return;
+  }
+  uint8_t* fresh = n ? new uint8_t[n]() : nullptr;
+  if (keep && byteCount_) std::memcpy(fresh, bytes_, std::min<size_t>(n, byteCount_));
+  delete[] bytes_;
+  bytes_ = fresh;
+  byteCount_ = static_cast<uint32_t>(n);
 }
 
 ScriptStorage::ScriptStorage(ScriptStorage&& other) noexcept
-    : VarType(other.VarType), IsArray(other.IsArray), Size(other.Size), small_(other.small_),
-      wide_(other.wide_), data_(std::move(other.data_)), counted_(other.counted_) {
-  other.data_.clear();
+    : VarType(other.VarType), IsArray(other.IsArray), wide_(other.wide_), Size(other.Size), small_(other.small_),
+      bytes_(other.bytes_), byteCount_(other.byteCount_), counted_(other.counted_) {
+  other.bytes_ = nullptr;
+  other.byteCount_ = 0;
   other.wide_ = false;
   other.counted_ = 0;
 }
@@ -28,14 +48,17 @@ ScriptStorage::ScriptStorage(ScriptStorage&& other) noexcept
 ScriptStorage& ScriptStorage::operator=(ScriptStorage&& other) noexcept {
   if (this == &other) return *this;
   account(0);
+  delete[] bytes_;
   VarType = other.VarType;
   IsArray = other.IsArray;
   Size = other.Size;
   small_ = other.small_;
   wide_ = other.wide_;
-  data_ = std::move(other.data_);
+  bytes_ = other.bytes_;
+  byteCount_ = other.byteCount_;
   counted_ = other.counted_;
-  other.data_.clear();
+  other.bytes_ = nullptr;
+  other.byteCount_ = 0;
   other.wide_ = false;
   other.counted_ = 0;
   return *this;
@@ -48,10 +71,19 @@ ScriptStorage& ScriptStorage::operator=(const ScriptStorage& other) {
   Size = other.Size;
   small_ = other.small_;
   wide_ = other.wide_;
-  if (wide_) data_.assign(other.data_.begin(), other.data_.end());
-  else data_ = std::vector<uint8_t>();
-  account(IsArray ? data_.capacity() : 0);
+  if (wide_) {
+    setBytes(other.byteCount_);
+    if (byteCount_) std::memcpy(bytes_, other.bytes_, byteCount_);
+  } else {
+    freeBytes();
+  }
+  account(IsArray ? byteCount_ : 0);
   return *this;
+}
+
+ScriptStorage::~ScriptStorage() {
+  account(0);
+  delete[] bytes_;
 }
 
 void ScriptStorage::InitScalar(int32_t type) {
@@ -60,11 +92,11 @@ void ScriptStorage::InitScalar(int32_t type) {
   small_.i = 0;
   if (IsArray) {
     IsArray = false;
-    data_ = std::vector<uint8_t>();
+    freeBytes();
     account(0);
   }
   if (type == kTypeString) {
-    data_.assign(256, 0);  // keeps the capacity of an earlier text
+    setBytes(256);  // keeps the block of an earlier text
     wide_ = true;
   } else {
     wide_ = false;
@@ -77,51 +109,20 @@ void ScriptStorage::InitArray(int32_t type, int32_t size, int32_t capacity) {
   Size = size;
   wide_ = true;
   if (capacity < size + 1) capacity = size + 1;
-  data_.assign(size_t(capacity) * size_t(elementSize(type)), 0);
-  account(data_.capacity());
+  setBytes(size_t(capacity) * size_t(elementSize(type)));
+  account(byteCount_);
 }
 
 void ScriptStorage::Reserve(int32_t capacity) {
   if (!IsArray || capacity <= Capacity()) return;
-  data_.resize(size_t(capacity) * size_t(elementSize(VarType)), 0);
-  account(data_.capacity());
-}
-
-void ScriptStorage::Swap(ScriptStorage& other) noexcept {
-  std::swap(VarType, other.VarType);
-  std::swap(IsArray, other.IsArray);
-  std::swap(Size, other.Size);
-  std::swap(small_, other.small_);
-  std::swap(wide_, other.wide_);
-  data_.swap(other.data_);
-  std::swap(counted_, other.counted_);
-}
-
-void ScriptStorage::toInlineScalar() {
-  if (IsArray) {
-    IsArray = false;
-    Size = 0;
-    data_ = std::vector<uint8_t>();
-    account(0);
-  }
-  wide_ = false;  // a text's 256 bytes stay for the next text
-}
-
-void ScriptStorage::toStringScalar() {
-  if (IsArray) {
-    IsArray = false;
-    Size = 0;
-    data_ = std::vector<uint8_t>();
-    account(0);
-  }
-  if (data_.size() < 256) data_.assign(256, 0);
-  wide_ = true;
+  setBytes(size_t(capacity) * size_t(elementSize(VarType)), true);
+  account(byteCount_);
 }
 
 void ScriptStorage::widen() {
   if (wide_) return;
-  data_.assign(256, 0);
-  std::memcpy(data_.data(), small_.bytes, sizeof small_.bytes);
+  setBytes(256);
+  std::memcpy(bytes_, small_.bytes, sizeof small_.bytes);
   wide_ = true;
 }
 
@@ -138,7 +139,39 @@ std::string ScriptStorage::TextAt(int32_t i) const {
 
 void ScriptStorage::SetScalarText(std::string_view s) {
   widen();
-  reinterpret_cast<ScriptString*>(data_.data())->assign(s);
+  reinterpret_cast<ScriptString*>(bytes_)->assign(s);
+}
+
+void ScriptStorage::Swap(ScriptStorage& other) noexcept {
+  std::swap(VarType, other.VarType);
+  std::swap(IsArray, other.IsArray);
+  std::swap(Size, other.Size);
+  std::swap(small_, other.small_);
+  std::swap(wide_, other.wide_);
+  std::swap(bytes_, other.bytes_);
+  std::swap(byteCount_, other.byteCount_);
+  std::swap(counted_, other.counted_);
+}
+
+void ScriptStorage::toInlineScalar() {
+  if (IsArray) {
+    IsArray = false;
+    Size = 0;
+    freeBytes();
+    account(0);
+  }
+  wide_ = false;  // a text's 256 bytes stay for the next text
+}
+
+void ScriptStorage::toStringScalar() {
+  if (IsArray) {
+    IsArray = false;
+    Size = 0;
+    freeBytes();
+    account(0);
+  }
+  if (byteCount_ != 256) setBytes(256);
+  wide_ = true;
 }
 
 void loadElement(ScriptStorage& out, const ScriptStorage& s, int32_t i) {

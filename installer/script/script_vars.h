@@ -53,6 +53,11 @@ class ScriptStorage {
  public:
   int32_t VarType = kTypeInt;
   bool IsArray = false;
+
+ private:
+  bool wide_ = false;  // Data() is the byte block
+
+ public:
   int32_t Size = 0;
 
   ScriptStorage() = default;
@@ -60,16 +65,16 @@ class ScriptStorage {
   ScriptStorage& operator=(const ScriptStorage& other);
   ScriptStorage(ScriptStorage&& other) noexcept;
   ScriptStorage& operator=(ScriptStorage&& other) noexcept;
-  ~ScriptStorage() { account(0); }
+  ~ScriptStorage();
 
   // Bytes held by the storage of all arrays alive, so that runs can refuse to grow without bound.
   static size_t LiveArrayBytes();
 
-  uint8_t* Data() { return wide_ ? data_.data() : small_.bytes; }
-  const uint8_t* Data() const { return wide_ ? data_.data() : small_.bytes; }
+  uint8_t* Data() { return wide_ ? bytes_ : small_.bytes; }
+  const uint8_t* Data() const { return wide_ ? bytes_ : small_.bytes; }
   // Number of elements the storage holds.
   int32_t Capacity() const {
-    return IsArray ? static_cast<int32_t>(data_.size() / size_t(elementSize(VarType))) : 1;
+    return IsArray ? static_cast<int32_t>(byteCount_ / size_t(elementSize(VarType))) : 1;
   }
   uint8_t* Element(int32_t i) { return Data() + size_t(i) * size_t(elementSize(VarType)); }
   const uint8_t* Element(int32_t i) const { return Data() + size_t(i) * size_t(elementSize(VarType)); }
@@ -91,17 +96,17 @@ class ScriptStorage {
   int32_t ScalarInt() const {
     if (!wide_) return small_.i;
     int32_t v;
-    std::memcpy(&v, data_.data(), 4);
+    std::memcpy(&v, bytes_, 4);
     return v;
   }
   int32_t IntElement(int32_t i) const {
     int32_t v;
-    std::memcpy(&v, data_.data() + size_t(i) * 4, 4);
+    std::memcpy(&v, bytes_ + size_t(i) * 4, 4);
     return v;
   }
   void SetScalarInt(int32_t v) {
     if (!wide_) small_.i = v;
-    else std::memcpy(data_.data(), &v, 4);
+    else std::memcpy(bytes_, &v, 4);
   }
   std::string_view StringAt(int32_t i) const {
     return reinterpret_cast<const ScriptString*>(Element(i))->view();
@@ -125,8 +130,8 @@ class ScriptStorage {
   int32_t& Inline() { return small_.i; }
   int32_t Inline() const { return small_.i; }
   // The text of a STRING scalar.
-  ScriptString& Str() { return *reinterpret_cast<ScriptString*>(data_.data()); }
-  const ScriptString& Str() const { return *reinterpret_cast<const ScriptString*>(data_.data()); }
+  ScriptString& Str() { return *reinterpret_cast<ScriptString*>(bytes_); }
+  const ScriptString& Str() const { return *reinterpret_cast<const ScriptString*>(bytes_); }
   // Become a scalar holding the value, or no value.
   void SetInt(int32_t v) {
     if (IsArray || wide_) toInlineScalar();
@@ -162,10 +167,10 @@ class ScriptStorage {
   // Exchanges the whole content with another storage (array accounting travels with it).
   void Swap(ScriptStorage& other) noexcept;
   // An array's element bytes.
-  size_t Bytes() const { return data_.size(); }
-  uint8_t* Raw() { return data_.data(); }
-  const uint8_t* Raw() const { return data_.data(); }
-  void SetIntElement(int32_t i, int32_t v) { std::memcpy(data_.data() + size_t(i) * 4, &v, 4); }
+  size_t Bytes() const { return byteCount_; }
+  uint8_t* Raw() { return bytes_; }
+  const uint8_t* Raw() const { return bytes_; }
+  void SetIntElement(int32_t i, int32_t v) { std::memcpy(bytes_ + size_t(i) * 4, &v, 4); }
   // Gives up the storage of an array (it becomes no value).
   void Release() {
     if (IsArray) toInlineScalar();
@@ -176,16 +181,21 @@ class ScriptStorage {
   void widen();                // a scalar gets its 256 bytes
   void toInlineScalar();       // no array, no text: the element is inline
   void toStringScalar();       // no array: 256 bytes of text
+  // The byte block holds n bytes, all 0, or with `keep` the old ones first.
+  void setBytes(size_t n, bool keep = false);
+  void freeBytes();
 
   union Small {
-    uint8_t bytes[8];
+    uint8_t bytes[4];
     int32_t i;
   };
-  alignas(8) Small small_{};
-  bool wide_ = false;  // Data() is data_
-  std::vector<uint8_t> data_;
-  size_t counted_ = 0;
+  Small small_{};
+  // The elements of an array, or the 256 bytes of a text; exactly as large as needed.
+  uint8_t* bytes_ = nullptr;
+  uint32_t byteCount_ = 0;
+  uint32_t counted_ = 0;  // of byteCount_, toward LiveArrayBytes
 };
+static_assert(sizeof(ScriptStorage) == 32);
 
 // A variable record; a value is a record that belongs to no list. Next chains a variable list;
 // the list owns its records through Next.

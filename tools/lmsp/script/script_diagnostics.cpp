@@ -14,21 +14,18 @@ namespace lmsp {
 
 namespace {
 
-// The lines of a script text, split as the scanner splits them, found once.
+// The lines of a script text, split as the scanner splits them, found when first asked for.
 class SourceLines {
  public:
-  explicit SourceLines(const std::string& text) {
-    size_t start = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-      if (text[i] != '\r' && text[i] != '\n') continue;
-      lines_.push_back(std::string_view(text).substr(start, i - start));
-      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      start = i + 1;
-    }
-    if (start < text.size()) lines_.push_back(std::string_view(text).substr(start));
+  explicit SourceLines(const std::string& text) : text_(text) {}
+  std::string_view line(uint32_t n) const {
+    split();
+    return n >= 1 && n <= lines_.size() ? lines_[n - 1] : std::string_view();
   }
-  std::string_view line(uint32_t n) const { return n >= 1 && n <= lines_.size() ? lines_[n - 1] : std::string_view(); }
-  uint32_t count() const { return static_cast<uint32_t>(lines_.size()); }
+  uint32_t count() const {
+    split();
+    return static_cast<uint32_t>(lines_.size());
+  }
 
   Diagnostic at(int32_t line, int32_t column, bool error, std::string message) const {
     Diagnostic d;
@@ -45,41 +42,55 @@ class SourceLines {
   }
 
  private:
-  std::vector<std::string_view> lines_;
+  void split() const {
+    if (split_) return;
+    split_ = true;
+    const std::string& text = text_;
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] != '\r' && text[i] != '\n') continue;
+      lines_.push_back(std::string_view(text).substr(start, i - start));
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      start = i + 1;
+    }
+    if (start < text.size()) lines_.push_back(std::string_view(text).substr(start));
+  }
+
+  const std::string& text_;
+  mutable bool split_ = false;
+  mutable std::vector<std::string_view> lines_;
 };
 
 // The first place where the text holds a multi-byte UTF-8 sequence, when the whole text is valid
 // UTF-8 and has one: such a script shows "GrÃ¶ÃŸe" where "Größe" was meant.
 bool utf8Place(const std::string& text, int32_t& line, int32_t& column) {
-  bool any = false;
-  int32_t l = 1, c = 1, firstLine = 0, firstColumn = 0;
-  for (size_t i = 0; i < text.size();) {
-    const auto b = static_cast<unsigned char>(text[i]);
+  const auto high = [](char ch) { return static_cast<unsigned char>(ch) >= 0x80; };
+  const auto first = std::find_if(text.begin(), text.end(), high);
+  if (first == text.end()) return false;
+  for (auto it = first; it != text.end();) {
+    const auto b = static_cast<unsigned char>(*it);
     if (b < 0x80) {
-      if (b == '\n' || (b == '\r' && !(i + 1 < text.size() && text[i + 1] == '\n'))) {
-        ++l;
-        c = 1;
-      } else if (b != '\r') {
-        ++c;
-      }
-      ++i;
+      it = std::find_if(it, text.end(), high);
       continue;
     }
-    size_t n = b >= 0xF0 && b <= 0xF4 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 && b <= 0xDF ? 2 : 0;
-    if (n == 0 || i + n > text.size()) return false;
+    const size_t n = b >= 0xF0 && b <= 0xF4 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 && b <= 0xDF ? 2 : 0;
+    if (n == 0 || size_t(text.end() - it) < n) return false;
     for (size_t k = 1; k < n; ++k)
-      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-    if (!any) {
-      any = true;
-      firstLine = l;
-      firstColumn = c;
-    }
-    i += n;
-    c += int32_t(n);
+      if ((static_cast<unsigned char>(it[ptrdiff_t(k)]) & 0xC0) != 0x80) return false;
+    it += ptrdiff_t(n);
   }
-  line = firstLine;
-  column = firstColumn;
-  return any;
+  // Line and column of the first such character, lines split as the scanner splits them.
+  line = 1;
+  column = 1;
+  for (auto it = text.begin(); it != first; ++it) {
+    if (*it == '\n' || (*it == '\r' && !(it + 1 != text.end() && it[1] == '\n'))) {
+      ++line;
+      column = 1;
+    } else if (*it != '\r') {
+      ++column;
+    }
+  }
+  return true;
 }
 
 // The scanner gives a name the column of the separator that ends it; an editor wants its start.
@@ -97,15 +108,12 @@ bool isAssignment(int32_t kind) {
   }
 }
 
-// Names a function can reach: its parameters, every declaration in its body, the globals.
+// Names a function can reach: its parameters, every declaration in its body, the globals (the
+// script's and the host's constants, as the prepared interpreter holds them).
 class UndeclaredNames {
  public:
-  UndeclaredNames(const SourceLines& source, std::vector<Diagnostic>& out, const script::TSyntaxNode* root)
-      : source_(source), out_(out) {
-    for (const auto& c : installer::builtinConstants()) globals_.insert(c.name);
-    for (const script::TSyntaxNode* item = root->FirstChild(); item; item = item->Next())
-      if (item->Kind == script::tkDeclaration) declare(item, globals_);
-  }
+  UndeclaredNames(const SourceLines& source, std::vector<Diagnostic>& out, const script::TCInterpreterEx& interp)
+      : source_(source), out_(out), interp_(interp) {}
 
   void function(const script::TSyntaxNode* f) {
     locals_.clear();
@@ -123,7 +131,7 @@ class UndeclaredNames {
   }
   void walk(const script::TSyntaxNode* n, bool target) {
     if (n->Kind == script::tkDeclaration) return;
-    if (n->Kind == script::tkIdentifier && !locals_.count(n->Text()) && !globals_.count(n->Text()) &&
+    if (n->Kind == script::tkIdentifier && !locals_.count(n->Text()) && !interp_.HasGlobal(n->Text()) &&
         reported_.insert(n->Text()).second) {
       out_.push_back(source_.at(n->Line, nameStart(n), false,
                         "Variable " + std::string(n->Text()) +
@@ -137,7 +145,8 @@ class UndeclaredNames {
 
   const SourceLines& source_;
   std::vector<Diagnostic>& out_;
-  std::unordered_set<std::string_view> globals_, locals_, reported_;
+  const script::TCInterpreterEx& interp_;
+  std::unordered_set<std::string_view> locals_, reported_;
 };
 
 }  // namespace
@@ -166,6 +175,7 @@ std::vector<Diagnostic> diagnose(const std::string& text, script::TCInterpreterE
     err << "Parsing failed\n";
     return found;
   }
+  script::ReleaseTokens();  // the tree holds all that is needed from here on
   const script::TSyntaxNode* root = script::ProgramRoot();
   interp.OnInitialize = [](script::TCInterpreterEx& i) { installer::registerBuiltins(i); };
   interp.Prepare(root);
@@ -181,7 +191,7 @@ std::vector<Diagnostic> diagnose(const std::string& text, script::TCInterpreterE
   if (!interp.PreCheck()) err << "PreCheck failed\n";
   std::string mainProblem = interp.CheckMain();
   if (!mainProblem.empty()) found.push_back({1, 1, true, mainProblem});
-  UndeclaredNames names(source, found, root);
+  UndeclaredNames names(source, found, interp);
   for (const script::TSyntaxNode* item = root->FirstChild(); item; item = item->Next())
     if (item->Kind == script::tkFunction) names.function(item);
   std::stable_sort(found.begin(), found.end(), [](const Diagnostic& a, const Diagnostic& b) {
