@@ -21,7 +21,8 @@ ParseErrorPlace g_errorPlace;
 std::string_view TSyntaxNode::Text() const { return {g_texts.data() + textStart_, textLength_}; }
 
 // Makes nodes and links children while a parse builds its tree; nodes are named by their index,
-// since the array grows.
+// since the array grows. A node gets all its children before it is given to its parent, so
+// until then its sibling link is free and names its last child instead.
 class NodeBuilder {
  public:
   static constexpr int32_t kNone = -1;
@@ -29,8 +30,6 @@ class NodeBuilder {
   void start(size_t tokens) {
     g_nodes = std::vector<TSyntaxNode>();
     g_nodes.reserve(tokens + 16);  // about one node per token; only what is used is touched
-    last_.clear();
-    last_.reserve(tokens + 16);
   }
   int32_t make(int32_t kind, int32_t line, int32_t column, const TToken* text = nullptr) {
     TSyntaxNode& n = g_nodes.emplace_back();
@@ -41,25 +40,29 @@ class NodeBuilder {
       n.textStart_ = text->TextStart;
       n.textLength_ = text->TextLength;
     }
-    last_.push_back(kNone);
     return static_cast<int32_t>(g_nodes.size() - 1);
   }
-  // Appends a child and returns the parent's new height.
+  // Appends a child (which is complete) and returns the parent's new height.
   int32_t add(int32_t parent, int32_t child) {
+    TSyntaxNode& c = g_nodes[size_t(child)];
+    c.next_ = 0;  // from now on it names the next sibling
     TSyntaxNode& p = g_nodes[size_t(parent)];
-    const int32_t last = last_[size_t(parent)];
-    if (last == kNone) p.first_ = child - parent;
-    else g_nodes[size_t(last)].next_ = child - last;
-    last_[size_t(parent)] = child;
-    const int32_t h = g_nodes[size_t(child)].height_ + 1;
+    if (!p.first_) {
+      p.first_ = child - parent;
+    } else {
+      const int32_t last = parent + p.next_;
+      g_nodes[size_t(last)].next_ = child - last;
+    }
+    p.next_ = child - parent;
+    const int32_t h = c.height_ + 1;
     if (h > p.height_) p.height_ = static_cast<uint16_t>(std::min(h, 0xFFFF));
     return p.height_;
   }
   static TSyntaxNode& at(int32_t n) { return g_nodes[size_t(n)]; }
-  void finish() { last_ = std::vector<int32_t>(); }
-
- private:
-  std::vector<int32_t> last_;  // last child of each node, while the tree grows
+  // The root gets no parent: its link goes back to naming no sibling.
+  void finish() {
+    if (!g_nodes.empty()) g_nodes.front().next_ = 0;
+  }
 };
 
 namespace {

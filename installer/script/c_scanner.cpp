@@ -96,8 +96,18 @@ std::string_view stripBlanks(std::string_view s) {
 
 char asciiUpper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
+// Letters a keyword starts with, upper or lower case.
+constexpr std::array<bool, 256> kKeywordStart = [] {
+  std::array<bool, 256> table{};
+  for (std::string_view kw : kKeywords) {
+    table[static_cast<unsigned char>(kw[0])] = true;
+    table[static_cast<unsigned char>(kw[0] - 'A' + 'a')] = true;
+  }
+  return table;
+}();
+
 std::string_view matchKeyword(std::string_view word) {
-  if (word.size() < 2 || word.size() > 7) return {};
+  if (word.size() < 2 || word.size() > 7 || !kKeywordStart[static_cast<unsigned char>(word[0])]) return {};
   for (std::string_view kw : kKeywords) {
     if (kw.size() != word.size()) continue;
     bool same = true;
@@ -204,8 +214,11 @@ class LineCutter {
   }
 
   void emit(std::string_view text, int32_t column) {
-    text = stripBlanks(text);
     if (text.empty()) return;
+    if (isBlank(text.front()) || isBlank(text.back())) {
+      text = stripBlanks(text);
+      if (text.empty()) return;
+    }
     if (text.size() == 1 && isOperatorChar(text[0])) {
       emitStored(size_t(kOperatorPlace[static_cast<unsigned char>(text[0])] - 1), 1, column);
       return;
@@ -228,11 +241,12 @@ class LineCutter {
         return;
       }
     }
-    TToken& t = out_.emplace_back();
+    TToken t;
     t.TextStart = static_cast<uint32_t>(start);
     t.TextLength = static_cast<uint8_t>(length);
     t.Line = line_;
     t.Column = column;
+    out_.push_back(t);
     mayJoin_ = length == 1;
   }
 

@@ -60,6 +60,12 @@ TEST_F(ScriptCommands, CheckReportsEachFailure) {
   }
 }
 
+TEST_F(ScriptCommands, EmptyScriptIsReadAndLacksMain) {
+  EXPECT_EQ(check(""), 1);
+  EXPECT_EQ(err.str().find("kann nicht gelesen werden"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("keine Funktion main"), std::string::npos) << err.str();
+}
+
 TEST_F(ScriptCommands, UnreadableScriptOrFolderExitsTwoWithAMessage) {
   std::istringstream in;
   const std::string missing = (dir_ / "missing.txt").string();

@@ -86,13 +86,26 @@ bool readScript(const std::string& path, std::string& text, std::ostream& err) {
     err << "lmsp: \"" << path << "\" ist ein Ordner, kein Skript\n";
     return false;
   }
-  std::ifstream f(path, std::ios::binary);
-  std::ostringstream content;
-  if (!f || !(content << f.rdbuf()) || f.bad()) {
+  std::ifstream f(path, std::ios::binary | std::ios::ate);
+  bool read = bool(f);
+  if (read) {
+    const std::streamoff size = f.tellg();
+    if (size >= 0) {  // a file: read at once
+      text.resize(size_t(size));
+      f.seekg(0);
+      read = bool(f.read(text.data(), size)) && f.gcount() == size;
+    } else {  // a pipe or the like
+      f.clear();
+      std::ostringstream content;
+      content << f.rdbuf();  // reading nothing is no error: the script is empty
+      read = !f.bad();
+      text = std::move(content).str();
+    }
+  }
+  if (!read) {
     err << "lmsp: Skript \"" << path << "\" kann nicht gelesen werden\n";
     return false;
   }
-  text = std::move(content).str();
   size_t zero = text.find('\0');  // a zero character ends the script, as in the package
   if (zero != std::string::npos) text.resize(zero);
   return true;
