@@ -184,7 +184,8 @@ std::unique_ptr<TScriptVar> TCInterpreterEx::callByIndex(int32_t fn, const std::
 ScriptProgram& TCInterpreterEx::program() {
   // While a call runs its compiled form stays; functions registered meanwhile become callable
   // from the next outermost call on.
-  if (!program_ || (!runner_->running() && program_->functions.size() != functions_.size())) {
+  if (!program_ || (!runner_->running() && (program_->functions.size() != functions_.size() ||
+                                             program_->typedCode != typedCode_))) {
     program_ = std::make_unique<ScriptProgram>(*this);
     ++globalsVersion_;  // the runner's table of globals belongs to the old form
   }

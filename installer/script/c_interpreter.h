@@ -130,6 +130,11 @@ class TCInterpreterEx {
   // Ends a run with a run-time error after this many loop rounds and calls (0: no limit), so a
   // script that never ends stops; used by the fuzzer.
   void SetStepLimit(uint64_t steps) { stepLimit_ = steps; }
+  // Whether script functions are compiled with typed instructions where the types of values are
+  // known (the default). Without, every variable is found by name and every operation takes the
+  // generic rule: tests and the fuzzer run scripts both ways and compare. Takes effect from the
+  // next outermost call on.
+  void SetTypedCode(bool typed) { typedCode_ = typed; }
 
  private:
   friend class ScriptProgram;
@@ -169,6 +174,7 @@ class TCInterpreterEx {
   mutable std::vector<const TSyntaxNode*> unknownCalls_;
   mutable bool unknownCallsKnown_ = false;
   uint64_t stepLimit_ = 0;
+  bool typedCode_ = true;
   std::unique_ptr<ScriptProgram> program_;  // compiled lazily, dropped when the table changes
   std::unique_ptr<ScriptRunner> runner_;
 };

@@ -210,10 +210,11 @@ class FunctionCompiler {
     for (const TSyntaxNode* c = node->FirstChild(); c; c = c->Next()) kindsOfDeclarations(c, seen);
   }
 
-  // A local whose declaration has run wherever this code runs, with its kind.
+  // A local whose declaration has run wherever this code runs, with its kind. Without typed code
+  // none is: every access goes by name.
   bool declaredLocal(std::string_view name, int32_t& slot, LocalKind& kind) const {
     slot = localSlot(name);
-    if (slot < 0 || !declared_[size_t(slot)]) return false;
+    if (!prog_.typedCode || slot < 0 || !declared_[size_t(slot)]) return false;
     kind = locals_[size_t(slot)];
     return true;
   }

@@ -22,7 +22,7 @@ void collectDeclared(const TSyntaxNode* node, std::vector<std::string_view>& nam
 
 }  // namespace
 
-ScriptProgram::ScriptProgram(TCInterpreterEx& owner) : owner_(owner) {
+ScriptProgram::ScriptProgram(TCInterpreterEx& owner) : typedCode(owner.typedCode_), owner_(owner) {
   functions.resize(owner.functions_.size());
   for (size_t i = 0; i < functions.size(); ++i) describe(static_cast<int32_t>(i));
 }
@@ -55,7 +55,7 @@ void ScriptProgram::describe(int32_t fn) {
   for (std::string_view name : declared)
     if (slots.try_emplace(name, static_cast<int32_t>(slots.size())).second) f.localNames.emplace_back(name);
   f.localCount = static_cast<int32_t>(slots.size());
-  f.typedForm = e.ParamCount > 0 && !repeated;
+  f.typedForm = typedCode && e.ParamCount > 0 && !repeated;
 }
 
 const FunctionCode& ScriptProgram::code(int32_t fn, Version version) {

@@ -44,6 +44,7 @@ class ScriptProgram {
   // Whether arguments of these kinds may enter the typed form.
   bool fitsTyped(int32_t fn, const SType* kinds, int32_t count) const;
 
+  const bool typedCode;  // TCInterpreterEx::SetTypedCode at the time the program was made
   std::vector<FunctionInfo> functions;
   std::vector<Site> sites;
   std::vector<int32_t> lists;         // slot lists of declarations, argument lists (kind, value)

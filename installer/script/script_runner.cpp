@@ -440,8 +440,8 @@ void ScriptRunner::execute() {
         needValue(S[in.b], SITE());
         I(in.a) = S[in.b].Data()[0] ^ 1;
         break;
-      case Op::And: I(in.a) = ((I(in.b) & 0xFF) != 0) & ((I(in.c) & 0xFF) != 0); break;
-      case Op::Or: I(in.a) = ((I(in.b) & 0xFF) != 0) | ((I(in.c) & 0xFF) != 0); break;
+      case Op::And: I(in.a) = (I(in.b) & 0xFF) && (I(in.c) & 0xFF); break;  // both already evaluated
+      case Op::Or: I(in.a) = (I(in.b) & 0xFF) || (I(in.c) & 0xFF); break;
 
       case Op::Jmp: pc = &in + in.a; break;
       case Op::Jf:
