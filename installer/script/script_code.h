@@ -81,8 +81,7 @@ enum class Arith : uint8_t { Add, Sub, Mul, Div, Mod };
   X(StvI)       /* variable := INT S[a].i */                                                    \
   X(Stvx)       /* element S[b].i := S[a] */                                                    \
   X(StvxI)      /* element S[b].i := INT S[a].i */                                              \
-  X(Cur)        /* S[a] := the variable, or its element S[b].i when b >= 0, for a compound */   \
-  X(Compound)   /* variable (element S[c].i when c >= 0) op= S[b], current value S[a]; sub */  \
+  X(Compound)   /* variable (element S[c].i when c >= 0) op= S[b], current value S[a] (read by Ldv/Ldvx); sub */ \
   X(StepVar)    /* variable (element S[b].i when b >= 0) += K(c) */                             \
   X(Decl)       /* declares the slots lists[a .. a+b), type c & 0xFF, array when c & 0x100 */  \
   /* generic operators on full values */                                                        \

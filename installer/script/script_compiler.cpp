@@ -481,19 +481,27 @@ class FunctionCompiler {
   }
 
   // An operand whose first byte is the truth of the expression; errors at `at`.
-  Opnd truth(const TSyntaxNode* n, const TSyntaxNode* at) {
-    Opnd x = expr(n);
-    if (x.isConst()) return constant(SType::Bool, (x.v & 0xFF) != 0);
-    if (x.isLit()) return constant(SType::Bool, prog_.strings[size_t(x.v)].len != 0);
-    if (x.type == SType::Int || x.type == SType::Bool) return x;
+  Opnd truth(const TSyntaxNode* n, const TSyntaxNode* at) { return firstByte(expr(n), false, Dest{}, at); }
+
+  // A BOOL holding the first byte of x's value (an INT or BOOL operand stands for itself), or
+  // with `negate` that byte with its lowest bit inverted; a missing value is reported at `at`.
+  Opnd firstByte(const Opnd& x, bool negate, const Dest& dest, const TSyntaxNode* at) {
+    if (x.isConst() || x.isLit()) {
+      const int32_t b = x.isConst() ? x.v & 0xFF : prog_.strings[size_t(x.v)].len;
+      return constant(SType::Bool, negate ? b ^ 1 : b != 0);
+    }
+    const bool inlineByte = x.type == SType::Int || x.type == SType::Bool;
+    if (inlineByte && !negate) return x;
     Opnd o;
     o.type = SType::Bool;
-    o.v = temp();
     o.pure = x.pure;
-    if (x.type == SType::Str) {
-      emit(Op::TruthS, o.v, x.v);
+    o.v = dest.typed(SType::Bool) >= 0 ? dest.slot : temp();
+    if (inlineByte) {
+      emit(Op::NotI, o.v, x.v);
+    } else if (x.type == SType::Str) {
+      emit(negate ? Op::NotS : Op::TruthS, o.v, x.v);
     } else {
-      emit(Op::TruthV, o.v, x.v, 0, site(at));
+      emit(negate ? Op::NotV : Op::TruthV, o.v, x.v, 0, site(at));
       used(x);
     }
     return o;
@@ -516,24 +524,7 @@ class FunctionCompiler {
     return o;
   }
 
-  Opnd negation(const TSyntaxNode* n, Dest dest) {
-    const Opnd x = expr(n->FirstChild());
-    if (x.isConst()) return constant(SType::Bool, (x.v & 0xFF) ^ 1);
-    if (x.isLit()) return constant(SType::Bool, prog_.strings[size_t(x.v)].len ^ 1);
-    Opnd o;
-    o.type = SType::Bool;
-    o.pure = x.pure;
-    o.v = dest.typed(SType::Bool) >= 0 ? dest.slot : temp();
-    if (x.type == SType::Int || x.type == SType::Bool) {
-      emit(Op::NotI, o.v, x.v);
-    } else if (x.type == SType::Str) {
-      emit(Op::NotS, o.v, x.v);
-    } else {
-      emit(Op::NotV, o.v, x.v, 0, site(n));
-      used(x);
-    }
-    return o;
-  }
+  Opnd negation(const TSyntaxNode* n, Dest dest) { return firstByte(expr(n->FirstChild()), true, dest, n); }
 
   // ------------------------------------------------------------------ calls
   Opnd call(const TSyntaxNode* n, Dest dest) {
@@ -845,7 +836,8 @@ class FunctionCompiler {
     if (t.index) i = intSlot(index(t.index, s));
     const int32_t at = varSite(s, t.id->Text());
     const int32_t cur = temp();
-    emit(Op::Cur, cur, i, 0, at);
+    if (i >= 0) emit(Op::Ldvx, cur, i, 0, at);
+    else emit(Op::Ldv, cur, 0, 0, at);
     const Opnd fr = full(expr(rhs));
     emit(Op::Compound, cur, fr.v, i, at, uint8_t(op));
     used(fr);

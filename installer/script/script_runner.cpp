@@ -593,7 +593,6 @@ void ScriptRunner::execute() {
         RELOAD();
         break;
       }
-      case Op::Cur: readVar(in.a, SITE(), in.b >= 0 ? I(in.b) : -1, in.b >= 0); RELOAD(); break;
       case Op::Compound:
         compound(Arith(in.sub), in.a, in.b, in.c >= 0 ? I(in.c) : -1, in.c >= 0, SITE());
         RELOAD();

@@ -90,11 +90,7 @@ void ScriptStorage::InitScalar(int32_t type) {
   VarType = type;
   Size = 0;
   small_.i = 0;
-  if (IsArray) {
-    IsArray = false;
-    freeBytes();
-    account(0);
-  }
+  dropArray();
   if (type == kTypeString) {
     setBytes(256);  // keeps the block of an earlier text
     wide_ = true;
@@ -153,23 +149,21 @@ void ScriptStorage::Swap(ScriptStorage& other) noexcept {
   std::swap(counted_, other.counted_);
 }
 
+void ScriptStorage::dropArray() {
+  if (!IsArray) return;
+  IsArray = false;
+  Size = 0;
+  freeBytes();
+  account(0);
+}
+
 void ScriptStorage::toInlineScalar() {
-  if (IsArray) {
-    IsArray = false;
-    Size = 0;
-    freeBytes();
-    account(0);
-  }
+  dropArray();
   wide_ = false;  // a text's 256 bytes stay for the next text
 }
 
 void ScriptStorage::toStringScalar() {
-  if (IsArray) {
-    IsArray = false;
-    Size = 0;
-    freeBytes();
-    account(0);
-  }
+  dropArray();
   if (byteCount_ != 256) setBytes(256);
   wide_ = true;
 }
@@ -216,11 +210,5 @@ TScriptVar* findVar(TScriptVar* list, std::string_view name) {
   return nullptr;
 }
 
-TScriptVar* appendVar(std::unique_ptr<TScriptVar>& head, std::unique_ptr<TScriptVar> var) {
-  std::unique_ptr<TScriptVar>* slot = &head;
-  while (*slot) slot = &(*slot)->Next;
-  *slot = std::move(var);
-  return slot->get();
-}
 
 }  // namespace script

@@ -179,6 +179,7 @@ class ScriptStorage {
  private:
   void account(size_t bytes);  // this storage now holds `bytes` array bytes
   void widen();                // a scalar gets its 256 bytes
+  void dropArray();            // an array's elements go; it becomes a scalar
   void toInlineScalar();       // no array, no text: the element is inline
   void toStringScalar();       // no array: 256 bytes of text
   // The byte block holds n bytes, all 0, or with `keep` the old ones first.
@@ -221,7 +222,5 @@ void toRecord(const ScriptStorage& v, ScriptStorage& target);
 
 // The first record named exactly `name` in the list, or none.
 TScriptVar* findVar(TScriptVar* list, std::string_view name);
-// Appends a record to the list whose head is `head` (which may be empty) and returns it.
-TScriptVar* appendVar(std::unique_ptr<TScriptVar>& head, std::unique_ptr<TScriptVar> var);
 
 }  // namespace script
