@@ -42,7 +42,6 @@ std::string replaceText(std::string_view s1, std::string_view s2, std::string_vi
   if (s2.empty()) return text;
   if (onePassReplaces(s2, s3)) {
     std::string out;
-    out.reserve(255);
     for (size_t i = 0; i < text.size() && out.size() < 255;) {
       if (text[i] == s2[0] && text.compare(i, s2.size(), s2) == 0) {
         out += s3;

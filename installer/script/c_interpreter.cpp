@@ -385,20 +385,46 @@ void TCInterpreterEx::DumpVars(TScriptVar* list) {
   ok(text, "Dump");
 }
 
+namespace {
+// Result records the interpreter has read, kept for the next results (a host function returns
+// one per call): taking one again saves the record's and its text's allocations.
+thread_local std::vector<std::unique_ptr<TScriptVar>> t_spareResults;
+constexpr size_t kSpareResults = 16;
+
+std::unique_ptr<TScriptVar> freshResult(int32_t type) {
+  std::unique_ptr<TScriptVar> v;
+  if (t_spareResults.empty()) {
+    v = std::make_unique<TScriptVar>();
+  } else {
+    v = std::move(t_spareResults.back());
+    t_spareResults.pop_back();
+  }
+  v->InitScalar(type);
+  return v;
+}
+}  // namespace
+
+void TCInterpreterEx::recycleResult(std::unique_ptr<TScriptVar> result) {
+  if (!result || result->IsArray || t_spareResults.size() >= kSpareResults) return;
+  result->Name.clear();
+  result->Next.reset();
+  t_spareResults.push_back(std::move(result));
+}
+
 std::unique_ptr<TScriptVar> TCInterpreterEx::NewStringValue(const std::string& text) {
-  auto v = std::make_unique<TScriptVar>(std::string(), kTypeString);
+  auto v = freshResult(kTypeString);
   v->SetStringAt(0, text);
   return v;
 }
 
 std::unique_ptr<TScriptVar> TCInterpreterEx::NewIntValue(int32_t number) {
-  auto v = std::make_unique<TScriptVar>(std::string(), kTypeInt);
+  auto v = freshResult(kTypeInt);
   v->SetIntAt(0, number);
   return v;
 }
 
 std::unique_ptr<TScriptVar> TCInterpreterEx::NewBoolValue(bool flag) {
-  auto v = std::make_unique<TScriptVar>(std::string(), kTypeBool);
+  auto v = freshResult(kTypeBool);
   v->SetByteAt(0, flag ? 1 : 0);
   return v;
 }

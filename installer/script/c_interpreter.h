@@ -157,6 +157,8 @@ class TCInterpreterEx {
   std::unique_ptr<TScriptVar> callByIndex(int32_t fn, const std::string& name, std::vector<ScriptStorage>& args,
                                           uint32_t line, uint32_t column);
   ScriptProgram& program();
+  // A result record the interpreter has read; New*Value may hand it out again.
+  static void recycleResult(std::unique_ptr<TScriptVar> result);
 
   std::unique_ptr<TScriptVar> globals_;
   TScriptVar* globalsTail_ = nullptr;

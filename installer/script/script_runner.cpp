@@ -289,7 +289,7 @@ void ScriptRunner::writeHostArgument(HostList& list, int32_t fn, int32_t p, ArgK
   const FunctionInfo& f = prog_->functions[size_t(fn)];
   TScriptVar& rec = *list.records[size_t(f.hostRecord[size_t(p)])];
   const std::string& name = prog_->entry(fn).Params[p].Name;
-  if (rec.Name != name) rec.Name = name;
+  if (!sameName(rec.Name, name)) rec.Name = name;  // a host may have renamed the record
   switch (kind) {
     case ArgKind::IntSlot:
     case ArgKind::IntConst:
@@ -346,6 +346,7 @@ void ScriptRunner::callHost(int32_t fn, HostList& list, int32_t resultAt, const 
   Slot& out = slots_[size_t(resultAt)];
   if (result) copyValue(out, *result);
   else out.SetNone();
+  TCInterpreterEx::recycleResult(std::move(result));
 }
 
 void ScriptRunner::refreshGlobals() {

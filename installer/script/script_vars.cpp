@@ -206,7 +206,7 @@ TScriptVar::~TScriptVar() {
 
 TScriptVar* findVar(TScriptVar* list, std::string_view name) {
   for (TScriptVar* v = list; v; v = v->Next.get())
-    if (v->Name == name) return v;
+    if (sameName(v->Name, name)) return v;
   return nullptr;
 }
 

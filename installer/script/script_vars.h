@@ -220,6 +220,15 @@ void copyValue(ScriptStorage& out, const ScriptStorage& s);
 // (a text its 256 cleared bytes), an array is copied.
 void toRecord(const ScriptStorage& v, ScriptStorage& target);
 
+// Exact comparison of names, which are mostly short: no library call for them.
+inline bool sameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  if (a.size() > 8) return a == b;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 // The first record named exactly `name` in the list, or none.
 TScriptVar* findVar(TScriptVar* list, std::string_view name);
 
