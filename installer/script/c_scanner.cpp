@@ -71,7 +71,8 @@ constexpr std::array<std::pair<char, char>, 12> kGluedPairs = {{
 // For each character, 1 + its position in kOperatorChars, or 0 when it is none of them.
 constexpr std::array<uint8_t, 256> kOperatorPlace = [] {
   std::array<uint8_t, 256> table{};
-  for (size_t i = 0; i < kOperatorChars.size(); ++i) table[static_cast<unsigned char>(kOperatorChars[i])] = uint8_t(i + 1);
+  for (size_t i = 0; i < kOperatorChars.size(); ++i)
+    table[static_cast<unsigned char>(kOperatorChars[i])] = uint8_t(i + 1);
   return table;
 }();
 

@@ -557,6 +557,11 @@ class FunctionCompiler {
     }
   }
 
+  // The form of the callee that arguments of these kinds enter.
+  Version formFor(int32_t fn, const std::vector<SType>& kinds) const {
+    return prog_.fitsTyped(fn, kinds.data(), int32_t(kinds.size())) ? Version::Typed : Version::Generic;
+  }
+
   // A call whose arguments have no effect: they are computed first and written straight into
   // the callee's frame by one instruction. False (with nothing emitted) when an argument has
   // an effect, which must come after the call's checks.
@@ -589,8 +594,7 @@ class FunctionCompiler {
       emit(Op::HostCall, fn, dst, list, site(n), 1);
       return true;
     }
-    const Version version = prog_.fitsTyped(fn, kinds.data(), int32_t(kinds.size())) ? Version::Typed : Version::Generic;
-    emit(Op::Call, fn, dst, list, site(n), uint8_t(version));
+    emit(Op::Call, fn, dst, list, site(n), uint8_t(formFor(fn, kinds)));
     return true;
   }
 
@@ -613,11 +617,7 @@ class FunctionCompiler {
     }
     const FunctionInfo& callee = prog_.functions[size_t(fn)];
     Version version = Version::Generic;
-    if (!callee.host) {
-      if (!callee.typedForm) version = Version::Generic;
-      else if (allKnown) version = prog_.fitsTyped(fn, kinds.data(), int32_t(kinds.size())) ? Version::Typed : Version::Generic;
-      else version = Version::Choose;
-    }
+    if (!callee.host) version = allKnown || !callee.typedForm ? formFor(fn, kinds) : Version::Choose;
     emit(Op::Go, fn, dst, 0, at, uint8_t(version));
   }
 

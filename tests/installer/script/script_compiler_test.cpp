@@ -128,6 +128,47 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"int n; bool f() { n++; return FALSE; } int main() { bool b; b = f() && f(); b = TRUE || f(); "
              "return n; }", "INT 3"}));
 
+struct Button : script::TControlObject {};
+
+// A host function's argument list is kept for its next call; a call made while the list is in
+// use (from an event its own call lets in) gets a list of its own.
+TEST(HostCalls, AHostFunctionEnteredAgainKeepsBothArgumentLists) {
+  ScriptFixture f;
+  ASSERT_TRUE(f.load("string log; void onClick(string who) { log = log + wait(\"inner\"); } "
+                     "string main() { log = wait(\"outer\") + log; return log; }",
+                     [](TCInterpreterEx& in) {
+                       in.RegisterFunction("wait", script::kTypeString, {in.MakeParam("s", script::kTypeString)});
+                     }));
+  auto button = std::make_unique<Button>();
+  Button* raw = button.get();
+  f.interp.AddControl(std::move(button), "b", "onClick");
+  int calls = 0;
+  f.interp.OnExecuteCustomFunction = [&](TCInterpreterEx& in, const std::string&, TScriptVar* l) {
+    if (++calls == 1) in.ControlEvent(raw);  // the handler calls wait again
+    return TCInterpreterEx::NewStringValue("[" + in.GetStringVar(l, "s") + "]");
+  };
+  auto v = f.runMain();
+  ASSERT_TRUE(v);
+  EXPECT_EQ(v->StringAt(0), "[outer][inner]");
+}
+
+TEST(HostCalls, AnEventHandlerThatIsAHostFunctionGetsTheControlsName) {
+  ScriptFixture f;
+  ASSERT_TRUE(f.load("void main() { }", [](TCInterpreterEx& in) {
+    in.RegisterFunction("clicked", script::kTypeVoid, {in.MakeParam("who", script::kTypeString)});
+  }));
+  std::string who;
+  f.interp.OnExecuteCustomFunction = [&](TCInterpreterEx& in, const std::string& name, TScriptVar* l) {
+    if (name == "clicked") who = in.GetStringVar(l, "who");
+    return std::unique_ptr<TScriptVar>();
+  };
+  auto button = std::make_unique<Button>();
+  Button* raw = button.get();
+  f.interp.AddControl(std::move(button), "ok", "clicked");
+  f.interp.ControlEvent(raw);
+  EXPECT_EQ(who, "ok");
+}
+
 TEST(TypedAndGenericCode, DeepRecursionEndsAtTheCallDepthLimit) {
   const std::string script = "int depth; int f(int n) { depth = n; return f(n + 1); } int main() { return f(1); }";
   for (bool typed : {true, false}) {
