@@ -81,17 +81,17 @@ enum class Arith : uint8_t { Add, Sub, Mul, Div, Mod };
   X(StvI)       /* variable := INT S[a].i */                                                    \
   X(Stvx)       /* element S[b].i := S[a] */                                                    \
   X(StvxI)      /* element S[b].i := INT S[a].i */                                              \
-  X(Compound)   /* variable (element S[c].i when c >= 0) op= S[b], current value S[a] (read by Ldv/Ldvx); sub */ \
+  X(Compound)   /* variable (element S[c].i if c >= 0) op= S[b]; its value read into S[a] */  \
   X(StepVar)    /* variable (element S[b].i when b >= 0) += K(c) */                             \
   X(Decl)       /* declares the slots lists[a .. a+b), type c & 0xFF, array when c & 0x100 */  \
   /* generic operators on full values */                                                        \
   X(Gbin)       /* S[a] := S[b] op S[c]; sub: Arith */                                          \
   X(Gcmp)       /* S[a].i = S[b] rel S[c]; sub: Rel */                                          \
   /* calls; a: function-table index */                                                         \
-  X(Call)       /* arguments lists[c ..] written straight in; result to S[b]; sub: version */  \
+  X(Call)       /* arguments lists[c ..] written straight in; result to S[b]; sub: Form */     \
   X(Prep)       /* the checks of a call whose arguments follow */                               \
   X(Arg)        /* argument b (kind c) into parameter a of the prepared call */                 \
-  X(Go)         /* enters the prepared call; result to S[b]; sub: version */                    \
+  X(Go)         /* enters the prepared call; result to S[b]; sub: Form */                       \
   X(HostCall)   /* host function a, arguments lists[c ..], result to S[b]; sub 1: checked */    \
   X(Raise)      /* positioned run-time error, text texts[a] */                                  \
   X(RaiseText)  /* error whose text is texts[a] as it stands */                                 \
@@ -123,7 +123,7 @@ struct Site {
 enum class ArgKind : int32_t { IntSlot, BoolSlot, StrSlot, ValueSlot, IntConst, BoolConst, StrConst };
 
 // Which compiled form of the callee a call enters.
-enum class Version : uint8_t {
+enum class Form : uint8_t {
   Typed,    // parameters of their declared types
   Generic,  // parameters of any type
   Choose,   // by the types the arguments turned out to have

@@ -41,10 +41,10 @@ Opnd constant(SType type, int32_t v) {
 // results of that kind may be written there), or a slot for a complete value.
 struct Dest {
   int32_t slot = -1;
-  bool intLocal = false;
+  bool typedLocal = false;
   SType kind = SType::Dyn;  // of an INT or BOOL local
 
-  int32_t typed(SType k) const { return intLocal && kind == k ? slot : -1; }
+  int32_t typed(SType k) const { return typedLocal && kind == k ? slot : -1; }
 };
 
 struct LocalKind {
@@ -90,10 +90,6 @@ Arith arithOf(int32_t k) {
     case tkSlash: case tkDivAssign: return Arith::Div;
     default: return Arith::Mod;
   }
-}
-
-SType kindOfType(int32_t type) {
-  return type == kTypeBool ? SType::Bool : type == kTypeString ? SType::Str : SType::Int;
 }
 
 bool isArrayDecl(const TSyntaxNode* type) {
@@ -192,7 +188,7 @@ class FunctionCompiler {
     if (node->Kind == tkDeclaration) {
       const TSyntaxNode* type = node->FirstChild();
       if (!type) return;
-      const LocalKind k{kindOfType(type->Kind), isArrayDecl(type)};
+      const LocalKind k{declaredKind(type->Kind), isArrayDecl(type)};
       for (const TSyntaxNode* id = type->Next(); id; id = id->Next()) {
         const int32_t s = localSlot(id->Text());
         if (s < 0 || s < info_.paramSlotCount) continue;  // a parameter's declaration never runs
@@ -259,7 +255,7 @@ class FunctionCompiler {
     o.maybeArray = maybeArray;
     return o;
   }
-  int32_t valueDest(const Dest& dest) { return dest.slot >= 0 && !dest.intLocal ? dest.slot : temp(); }
+  int32_t valueDest(const Dest& dest) { return dest.slot >= 0 && !dest.typedLocal ? dest.slot : temp(); }
 
   // Moves an operand into the result slot.
   void toResult(const Opnd& x) {
@@ -271,7 +267,7 @@ class FunctionCompiler {
     else if (x.type == SType::Int) emit(Op::BoxI, r, x.v);
     else if (x.type == SType::Bool) emit(Op::BoxB, r, x.v);
     else if (x.type == SType::Str) emit(Op::MovS, r, x.v);
-    else emit(Op::CopyV, r, x.v, 0, site(nullptr));  // a temporary: no copy is counted twice
+    else emit(Op::CopyV, r, x.v, 0, site(nullptr));  // expr() puts values in the result slot itself
   }
   void noValue(bool live) {
     if (live) emit(Op::SetNone, out_->resultSlot);
@@ -558,8 +554,8 @@ class FunctionCompiler {
   }
 
   // The form of the callee that arguments of these kinds enter.
-  Version formFor(int32_t fn, const std::vector<SType>& kinds) const {
-    return prog_.fitsTyped(fn, kinds.data(), int32_t(kinds.size())) ? Version::Typed : Version::Generic;
+  Form formFor(int32_t fn, const std::vector<SType>& kinds) const {
+    return prog_.fitsTyped(fn, kinds.data(), int32_t(kinds.size())) ? Form::Typed : Form::Generic;
   }
 
   // A call whose arguments have no effect: they are computed first and written straight into
@@ -616,9 +612,9 @@ class FunctionCompiler {
       tempTop_ = mark;
     }
     const FunctionInfo& callee = prog_.functions[size_t(fn)];
-    Version version = Version::Generic;
-    if (!callee.host) version = allKnown || !callee.typedForm ? formFor(fn, kinds) : Version::Choose;
-    emit(Op::Go, fn, dst, 0, at, uint8_t(version));
+    Form form = Form::Generic;
+    if (!callee.host) form = allKnown || !callee.typedForm ? formFor(fn, kinds) : Form::Choose;
+    emit(Op::Go, fn, dst, 0, at, uint8_t(form));
   }
 
   // ------------------------------------------------------------------ statements

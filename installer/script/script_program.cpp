@@ -6,10 +6,6 @@ namespace script {
 
 namespace {
 
-SType declaredKind(int32_t type) {
-  return type == kTypeBool ? SType::Bool : type == kTypeString ? SType::Str : SType::Int;
-}
-
 // Every name a declaration in the subtree declares, in script order.
 void collectDeclared(const TSyntaxNode* node, std::vector<std::string_view>& names) {
   if (node->Kind == tkDeclaration) {
@@ -58,9 +54,9 @@ void ScriptProgram::describe(int32_t fn) {
   f.typedForm = typedCode && e.ParamCount > 0 && !repeated;
 }
 
-const FunctionCode& ScriptProgram::code(int32_t fn, Version version) {
+const FunctionCode& ScriptProgram::code(int32_t fn, Form form) {
   FunctionInfo& f = functions[size_t(fn)];
-  const bool typed = version == Version::Typed && f.typedForm;
+  const bool typed = form == Form::Typed && f.typedForm;
   std::unique_ptr<FunctionCode>& slot = typed ? f.typed : f.generic;
   if (!slot) slot = compileFunction(*this, fn, typed);
   return *slot;

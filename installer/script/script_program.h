@@ -13,6 +13,11 @@
 
 namespace script {
 
+// The operand kind of a declared type (40, 41 or 42).
+inline SType declaredKind(int32_t type) {
+  return type == kTypeBool ? SType::Bool : type == kTypeString ? SType::Str : SType::Int;
+}
+
 struct FunctionInfo {
   bool host = true;  // no body: the call goes to the host
   int32_t paramCount = 0;
@@ -40,7 +45,7 @@ class ScriptProgram {
 
   // The code of a script function in the form asked for (Typed falls back to Generic where no
   // typed form exists), compiled on first use.
-  const FunctionCode& code(int32_t fn, Version version);
+  const FunctionCode& code(int32_t fn, Form form);
   // Whether arguments of these kinds may enter the typed form.
   bool fitsTyped(int32_t fn, const SType* kinds, int32_t count) const;
 
@@ -57,7 +62,6 @@ class ScriptProgram {
   int32_t addText(std::string text);
   int32_t addString(std::string_view s);
 
-  TCInterpreterEx& owner() { return owner_; }
   const TFunctionEntry& entry(int32_t fn) const { return *owner_.functions_[size_t(fn)]; }
   // The function-table index a call of `name` reaches, -1 when none (also for functions
   // registered after this program was made).

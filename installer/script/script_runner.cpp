@@ -120,7 +120,7 @@ std::unique_ptr<TScriptVar> ScriptRunner::callFromHost(ScriptProgram& program, i
         }
         if (!s.seq) s.seq = ++seq_;
       }
-      const FunctionCode& code = codeFor(fn, Version::Choose, base);
+      const FunctionCode& code = codeFor(fn, Form::Choose, base);
       pushFrame(Frame{nullptr, base_, fn_, resultAt});
       enter(fn, code, base);
       execute();
@@ -195,19 +195,19 @@ void ScriptRunner::resetLocals(int32_t fn, int32_t base) {
   for (int32_t k = f.paramSlotCount; k < f.localCount; ++k) slots_[size_t(base + k)].seq = 0;
 }
 
-Version ScriptRunner::chooseVersion(int32_t fn, int32_t base) const {
+Form ScriptRunner::chooseForm(int32_t fn, int32_t base) const {
   const FunctionInfo& f = prog_->functions[size_t(fn)];
-  if (!f.typedForm) return Version::Generic;
+  if (!f.typedForm) return Form::Generic;
   static constexpr int32_t kTypes[] = {kTypeInt, kTypeBool, kTypeString};
   for (int32_t p = 0; p < f.paramCount; ++p) {
     const Slot& s = slots_[size_t(base + f.paramSlots[size_t(p)])];
-    if (s.IsArray || s.VarType != kTypes[int(f.paramTypes[size_t(p)])]) return Version::Generic;
+    if (s.IsArray || s.VarType != kTypes[int(f.paramTypes[size_t(p)])]) return Form::Generic;
   }
-  return Version::Typed;
+  return Form::Typed;
 }
 
-const FunctionCode& ScriptRunner::codeFor(int32_t fn, Version v, int32_t base) {
-  if (v == Version::Choose) v = chooseVersion(fn, base);
+const FunctionCode& ScriptRunner::codeFor(int32_t fn, Form v, int32_t base) {
+  if (v == Form::Choose) v = chooseForm(fn, base);
   return prog_->code(fn, v);
 }
 
@@ -624,8 +624,8 @@ void ScriptRunner::execute() {
         }
         const int32_t fn = in.a;
         const FunctionInfo& f = P.functions[size_t(fn)];
-        const FunctionCode* code = (Version(in.sub) == Version::Typed ? f.typed : f.generic).get();
-        if (!code) code = &P.code(fn, Version(in.sub));
+        const FunctionCode* code = (Form(in.sub) == Form::Typed ? f.typed : f.generic).get();
+        if (!code) code = &P.code(fn, Form(in.sub));
         const int32_t base = top_;
         if (size_t(base + code->frameSize) > slots_.size()) {
           ensureSlots(base + code->frameSize);
@@ -697,7 +697,7 @@ void ScriptRunner::execute() {
           RELOAD();
           break;
         }
-        const FunctionCode& code = codeFor(p.fn, Version(in.sub), p.base);
+        const FunctionCode& code = codeFor(p.fn, Form(in.sub), p.base);
         resetLocals(p.fn, p.base);
         pushFrame(Frame{pc, base_, fn_, base_ + in.b});
         enter(p.fn, code, p.base);

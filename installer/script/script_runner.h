@@ -49,8 +49,8 @@ class ScriptRunner {
   void execute();
   // Makes the frame at `base` (arguments written) the running one, at the start of its code.
   void enter(int32_t fn, const FunctionCode& code, int32_t base);
-  Version chooseVersion(int32_t fn, int32_t base) const;
-  const FunctionCode& codeFor(int32_t fn, Version v, int32_t base);
+  Form chooseForm(int32_t fn, int32_t base) const;
+  const FunctionCode& codeFor(int32_t fn, Form v, int32_t base);
 
   // The checks every call makes before its arguments run.
   void callChecks(const Site& at);
