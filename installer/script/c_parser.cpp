@@ -533,7 +533,8 @@ class Parser {
     while (!aborted_ && isLevelOperator(lvl, cur_->Kind)) {
       TToken* op = cur_;
       advance();
-      Node right = failedOperands_.count(op) ? kNone : level(lvl + 1);
+      const bool failedBefore = !failedOperands_.empty() && failedOperands_.count(op);
+      Node right = failedBefore ? kNone : level(lvl + 1);
       if (right == kNone) {
         failedOperands_.insert(op);
         cur_ = op;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <utility>
 
@@ -77,6 +78,13 @@ constexpr std::array<uint8_t, 256> kOperatorPlace = [] {
 }();
 
 bool isOperatorChar(char c) { return kOperatorPlace[static_cast<unsigned char>(c)] != 0; }
+
+// Characters that only ever join the word they are in: no quote, operator character or space.
+constexpr std::array<bool, 256> kPlain = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 256; ++c) table[size_t(c)] = c != '"' && c != ' ' && kOperatorPlace[size_t(c)] == 0;
+  return table;
+}();
 bool isSeparator(char c) { return c == ' ' || isOperatorChar(c); }
 bool isBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -171,15 +179,28 @@ class LineCutter {
     const char* w = work_.data();
     for (size_t i = 0; i < len; ++i) {
       const char c = w[i];
+      if (inString) {
+        // Nothing but the closing quote matters inside a literal; without one the literal is
+        // dropped with the rest of its line.
+        const void* quote = std::memchr(w + i, '"', len - i);
+        if (!quote) return;
+        i = size_t(static_cast<const char*>(quote) - w);
+        inString = false;
+        emit(std::string_view(w + acc, i + 1 - acc), static_cast<int32_t>(i));
+        acc = i + 1;
+        continue;
+      }
+      if (kPlain[static_cast<unsigned char>(c)]) {
+        // Inside a run of word characters nothing happens; a keyword is looked for at its end.
+        while (i + 1 < len && kPlain[static_cast<unsigned char>(w[i + 1])]) ++i;
+        if (i + 1 < len && isSeparator(w[i + 1])) keyword(acc, i);
+        continue;
+      }
       const auto p = static_cast<int32_t>(i + 1);
       if (c == '"') {
-        inString = !inString;
-        if (!inString) {
-          emit(std::string_view(w + acc, i + 1 - acc), p - 1);
-          acc = i + 1;
-        }
+        inString = true;
+        continue;
       }
-      if (inString) continue;
       if (i == acc && c == '/' && i + 1 < len && w[i + 1] == '/') return;  // the rest is a comment
       if (isOperatorChar(c)) {
         emit(std::string_view(w + acc, i - acc), p);
@@ -190,18 +211,20 @@ class LineCutter {
         emit(std::string_view(w + acc, i - acc), p);
         acc = i + 1;
       }
-      if (acc <= i && i + 1 < len && isSeparator(w[i + 1])) {
-        std::string_view kw = matchKeyword(std::string_view(w + acc, i + 1 - acc));
-        if (!kw.empty()) {
-          emitStored(keywordStart(kw), kw.size(), p - static_cast<int32_t>(kw.size()) + 1);
-          acc = i + 1;
-        }
-      }
+      if (acc <= i && i + 1 < len && isSeparator(w[i + 1])) keyword(acc, i);
     }
     // Only an unterminated string literal can remain; it is dropped with the rest of its line.
   }
 
  private:
+  // The accumulator work_[acc, i], followed by a separator: emitted as a keyword if it is one.
+  void keyword(size_t& acc, size_t i) {
+    std::string_view kw = matchKeyword(std::string_view(work_.data() + acc, i + 1 - acc));
+    if (kw.empty()) return;
+    emitStored(keywordStart(kw), kw.size(), static_cast<int32_t>(i + 2 - kw.size()));
+    acc = i + 1;
+  }
+
   // The line without surrounding blanks, runs of spaces reduced to one, plus one space.
   void buildWorkingText(std::string_view line) {
     std::string_view t = stripBlanks(line);

@@ -115,38 +115,42 @@ class UndeclaredNames {
   UndeclaredNames(const SourceLines& source, std::vector<Diagnostic>& out, const script::TCInterpreterEx& interp)
       : source_(source), out_(out), interp_(interp) {}
 
+  // One walk gathers the function's declarations and its uses of names; the uses are judged
+  // once all declarations are known.
   void function(const script::TSyntaxNode* f) {
     locals_.clear();
-    collect(f, locals_);
-    walk(f, false);
+    uses_.clear();
+    visit(f, false);
+    for (const Use& u : uses_) {
+      const std::string_view name = u.node->Text();
+      if (locals_.count(name) || interp_.HasGlobal(name) || !reported_.insert(name).second) continue;
+      out_.push_back(source_.at(u.node->Line, nameStart(u.node), false,
+                                "Variable " + std::string(name) +
+                                    (u.assigned ? " wird zugewiesen, aber nirgends deklariert"
+                                                : " wird gelesen, aber nirgends deklariert")));
+    }
   }
 
  private:
-  static void declare(const script::TSyntaxNode* decl, std::unordered_set<std::string_view>& into) {
-    for (const script::TSyntaxNode* id = decl->FirstChild()->Next(); id; id = id->Next()) into.insert(id->Text());
-  }
-  void collect(const script::TSyntaxNode* n, std::unordered_set<std::string_view>& into) {
-    if (n->Kind == script::tkDeclaration) declare(n, into);
-    for (const script::TSyntaxNode* c = n->FirstChild(); c; c = c->Next()) collect(c, into);
-  }
-  void walk(const script::TSyntaxNode* n, bool target) {
-    if (n->Kind == script::tkDeclaration) return;
-    if (n->Kind == script::tkIdentifier && !locals_.count(n->Text()) && !interp_.HasGlobal(n->Text()) &&
-        reported_.insert(n->Text()).second) {
-      out_.push_back(source_.at(n->Line, nameStart(n), false,
-                        "Variable " + std::string(n->Text()) +
-                            (target ? " wird zugewiesen, aber nirgends deklariert"
-                                    : " wird gelesen, aber nirgends deklariert")));
+  struct Use {
+    const script::TSyntaxNode* node;
+    bool assigned;
+  };
+  void visit(const script::TSyntaxNode* n, bool target) {
+    if (n->Kind == script::tkDeclaration) {
+      for (const script::TSyntaxNode* id = n->FirstChild()->Next(); id; id = id->Next()) locals_.insert(id->Text());
+      return;
     }
+    if (n->Kind == script::tkIdentifier) uses_.push_back({n, target});
     const bool assigns = isAssignment(n->Kind);
-    for (const script::TSyntaxNode* c = n->FirstChild(); c; c = c->Next())
-      walk(c, assigns && c == n->FirstChild());
+    for (const script::TSyntaxNode* c = n->FirstChild(); c; c = c->Next()) visit(c, assigns && c == n->FirstChild());
   }
 
   const SourceLines& source_;
   std::vector<Diagnostic>& out_;
   const script::TCInterpreterEx& interp_;
   std::unordered_set<std::string_view> locals_, reported_;
+  std::vector<Use> uses_;
 };
 
 }  // namespace
