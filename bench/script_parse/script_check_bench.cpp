@@ -43,7 +43,7 @@ Shape longFunction() {
   return s;
 }
 
-// Functions as install scripts have them (fewer than 500, some 2.5 KB each): declarations, calls,
+// Functions as install scripts have them (fewer than 500, some 2.8 KB each): declarations, calls,
 // loops, conditions, texts.
 Shape typical() {
   Shape s{"typical", "string g_names[], g_target;\nint g_count;\n", "g_names, g_target, g_count = {}, '', 0\n"};
