@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "installer/host/builtin_table.h"
-#include "installer/host/pure_builtins.h"
 #include "installer/script/c_interpreter.h"
 #include "installer/script/c_parser.h"
 #include "installer/script/c_scanner.h"
@@ -41,21 +40,23 @@ std::string run(const script::TSyntaxNode* root, bool typed) {
   interp.SetStepLimit(20000);
   interp.SetTypedCode(typed);
   interp.OnInitialize = [](script::TCInterpreterEx& i) { installer::registerBuiltins(i); };
-  installer::ScriptRandom random;
+  TXML package;
+  UninstallRecord uninstall;
+  installer::BuiltinHost host(package, uninstall);
   interp.OnExecuteCustomFunction = [&](script::TCInterpreterEx& i, const std::string& name,
-                                       script::TScriptVar* args) {
-    std::unique_ptr<script::TScriptVar> result;
-    if (name == "sleep" || name == "gettickcount") return result;  // time would only slow the run
-    if (installer::runPureBuiltin(i, name, args, random, result) ||
-        installer::runMessageBuiltin(i, name, args, result))
-      return result;
+                                       script::TScriptVar* args) -> std::unique_ptr<script::TScriptVar> {
+    if (name == "sleep" || name == "gettickcount") return nullptr;  // time would only slow the run
+    const installer::BuiltinDef* def = installer::findBuiltin(name);
+    if (!def) return nullptr;
+    using K = installer::BuiltinKind;
+    if (def->kind == K::Pure || def->kind == K::Message) return installer::runBuiltin(*def, i, args, host);
     if (name == "getStartmenuItems") {  // the one built-in that returns an array
       auto a = std::make_unique<script::TScriptVar>();
       a->InitArray(script::kTypeString, 3, 4);
       for (int32_t e = 1; e <= 3; ++e) a->SetStringAt(e, "dir");
       return a;
     }
-    return result;
+    return installer::emptyResult(*def);
   };
   interp.Prepare(root);
   if (!interp.PreCheck() || !interp.CheckMain().empty()) return "not run";

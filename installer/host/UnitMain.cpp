@@ -9,8 +9,6 @@
 
 #include "installer/host/bevel_panel.h"
 #include "installer/host/builtin_table.h"
-#include "installer/host/system_builtins.h"
-#include "installer/host/window_builtins.h"
 #include "installer/host/window_controls.h"
 #include "installer/script/c_parser.h"
 #include "installer/script/c_scanner.h"
@@ -43,7 +41,7 @@ std::vector<std::string> scriptLines(const std::string& text) {
                                                             : std::string_view(text).substr(0, zero));
 }
 
-TForm1::TForm1() : QWidget(nullptr, Qt::FramelessWindowHint) {
+TForm1::TForm1() : QWidget(nullptr, Qt::FramelessWindowHint), host_(XML1, Uninstall) {
   setWindowTitle("Form1");
   setFixedSize(314, 113);
   setFont(platform::Font::pixels("MS Sans Serif", 11).toQFont());
@@ -75,6 +73,7 @@ TForm1::TForm1() : QWidget(nullptr, Qt::FramelessWindowHint) {
     return CInterpreterEx1ExecuteCustomFunction(s, name, args);
   };
   OnTerminate = [] { QCoreApplication::exit(0); };
+  host_.chooseFolder = [this] { return LMOrdnerDialog1.Execute() ? LMOrdnerDialog1.Directory : std::string(); };
 
   if (QScreen* s = screen()) move(s->geometry().center() - QPoint(157, 56));
 }
@@ -152,15 +151,6 @@ void TForm1::CInterpreterEx1Initialize(script::TCInterpreterEx& sender) { instal
 std::unique_ptr<script::TScriptVar> TForm1::CInterpreterEx1ExecuteCustomFunction(script::TCInterpreterEx& sender,
                                                                                 const std::string& name,
                                                                                 script::TScriptVar* localstack) {
-  std::unique_ptr<script::TScriptVar> result;
-  if (installer::runPureBuiltin(sender, name, localstack, random_, result)) return result;
-  if (installer::runMessageBuiltin(sender, name, localstack, result)) return result;
-  installer::WindowContext windows{XML1};
-  if (installer::runWindowBuiltin(sender, name, localstack, windows, result)) return result;
-  installer::SystemContext system{XML1, Uninstall};
-  system.chooseFolder = [this] {
-    return LMOrdnerDialog1.Execute() ? LMOrdnerDialog1.Directory : std::string();
-  };
-  if (installer::runSystemBuiltin(sender, name, localstack, system, result)) return result;
-  return result;
+  const installer::BuiltinDef* builtin = installer::findBuiltin(name);
+  return builtin ? installer::runBuiltin(*builtin, sender, localstack, host_) : nullptr;
 }

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "installer/host/builtin_call.h"
 #include "installer/host/lmOrdnerDialog.h"
-#include "installer/host/pure_builtins.h"
 #include "installer/host/uninstall_record.h"
 #include "installer/host/xml.h"
 #include "installer/script/c_interpreter.h"
@@ -46,7 +46,7 @@ class TForm1 : public QWidget {
   UninstallRecord Uninstall;
 
  private:
-  installer::ScriptRandom random_;
+  installer::BuiltinHost host_;
   void terminate();
 };
 

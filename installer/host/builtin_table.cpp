@@ -1,12 +1,19 @@
 #include "installer/host/builtin_table.h"
 
+#include <string>
+#include <unordered_map>
+
+#include "installer/host/pure_builtins.h"
+#include "installer/host/system_builtins.h"
+#include "installer/host/window_builtins.h"
 #include "installer/script/c_interpreter.h"
 
 namespace installer {
 
 namespace {
 constexpr int32_t I = 40, B = 41, S = 42, V = 52;
-}
+using K = BuiltinKind;
+}  // namespace
 
 const std::vector<BuiltinConstant>& builtinConstants() {
   static const std::vector<BuiltinConstant> table = {
@@ -20,80 +27,98 @@ const std::vector<BuiltinConstant>& builtinConstants() {
 const std::vector<BuiltinDef>& builtinFunctions() {
   static const std::vector<BuiltinDef> table = {
       // windows and controls
-      {"createForm", V, {{"name", S}, {"x", I}, {"y", I}, {"b", I}, {"h", I}, {"c", S}}},
-      {"createPanel", V, {{"name", S}, {"x", I}, {"y", I}, {"b", I}, {"h", I}, {"parent", S}, {"c", S}}},
-      {"createLabel", V, {{"name", S}, {"x", I}, {"y", I}, {"b", I}, {"h", I}, {"parent", S}, {"c", S}}},
-      {"createButton", V,
+      {"createForm", K::Window, builtins::createForm, V,
+       {{"name", S}, {"x", I}, {"y", I}, {"b", I}, {"h", I}, {"c", S}}},
+      {"createPanel", K::Window, builtins::createPanel, V,
+       {{"name", S}, {"x", I}, {"y", I}, {"b", I}, {"h", I}, {"parent", S}, {"c", S}}},
+      {"createLabel", K::Window, builtins::createLabel, V,
+       {{"name", S}, {"x", I}, {"y", I}, {"b", I}, {"h", I}, {"parent", S}, {"c", S}}},
+      {"createButton", K::Window, builtins::createButton, V,
        {{"name", S}, {"x", I}, {"y", I}, {"b", I}, {"h", I}, {"parent", S}, {"c", S}, {"e", S}}},
-      {"createCheckbox", V,
+      {"createCheckbox", K::Window, builtins::createCheckbox, V,
        {{"name", S}, {"x", I}, {"y", I}, {"b", I}, {"h", I}, {"parent", S}, {"c", S}, {"e", S}}},
-      {"createRadiobutton", V,
+      {"createRadiobutton", K::Window, builtins::createRadiobutton, V,
        {{"name", S}, {"x", I}, {"y", I}, {"b", I}, {"h", I}, {"parent", S}, {"c", S}, {"e", S}}},
-      {"createTextedit", V,
+      {"createTextedit", K::Window, builtins::createTextedit, V,
        {{"name", S}, {"passwd", B}, {"x", I}, {"y", I}, {"b", I}, {"h", I}, {"parent", S}, {"e", S}}},
-      {"createTextfield", V, {{"name", S}, {"x", I}, {"y", I}, {"b", I}, {"h", I}, {"parent", S}}},
-      {"createListBox", V, {{"name", S}, {"x", I}, {"y", I}, {"b", I}, {"h", I}, {"p", S}}},
-      {"createProgressBar", V, {{"name", S}, {"x", I}, {"y", I}, {"b", I}, {"h", I}, {"p", S}}},
-      {"createImage", V, {{"name", S}, {"x", I}, {"y", I}, {"b", I}, {"h", I}, {"parent", S}}},
-      {"createHyperLink", V,
+      {"createTextfield", K::Window, builtins::createTextfield, V,
+       {{"name", S}, {"x", I}, {"y", I}, {"b", I}, {"h", I}, {"parent", S}}},
+      {"createListBox", K::Window, builtins::createListBox, V,
+       {{"name", S}, {"x", I}, {"y", I}, {"b", I}, {"h", I}, {"p", S}}},
+      {"createProgressBar", K::Window, builtins::createProgressBar, V,
+       {{"name", S}, {"x", I}, {"y", I}, {"b", I}, {"h", I}, {"p", S}}},
+      {"createImage", K::Window, builtins::createImage, V,
+       {{"name", S}, {"x", I}, {"y", I}, {"b", I}, {"h", I}, {"parent", S}}},
+      {"createHyperLink", K::Window, builtins::createHyperLink, V,
        {{"name", S}, {"x", I}, {"y", I}, {"b", I}, {"h", I}, {"parent", S}, {"c", S}, {"url", S}}},
-      {"showModal", V, {{"name", S}}},
-      {"showUnmodal", V, {{"name", S}}},
-      {"closeForm", V, {{"name", S}}},
-      {"centerForm", V, {{"name", S}}},
-      {"repaint", V, {{"name", S}}},
-      {"freeObject", V, {{"name", S}}},
-      {"setCaption", V, {{"name", S}, {"caption", S}}},
-      {"getCaption", S, {{"name", S}}},
-      {"setEnabled", V, {{"name", S}, {"enabled", B}}},
-      {"setChecked", V, {{"name", S}, {"checked", B}}},
-      {"isChecked", B, {{"name", S}}},
-      {"setColor", V, {{"name", S}, {"color", I}}},
-      {"setAlign", V, {{"name", S}, {"align", I}}},
-      {"setFontStyle", V, {{"name", S}, {"style", S}}},
-      {"setWordWrap", V, {{"name", S}, {"ww", B}}},
-      {"setPanelBorders", V, {{"name", S}, {"pb", B}}},
-      {"setProgress", V, {{"name", S}, {"progress", I}}},
-      {"getListBoxCurrentItem", S, {{"name", S}}},
-      {"setPictureFromXML", V, {{"name", S}, {"imagename", S}}},
-      {"setClickHandler", V, {{"name", S}, {"ch", S}}},
-      {"setDoubleClickHandler", V, {{"name", S}, {"dch", S}}},
-      {"setListBoxArray", V, {{"name", S}, {"array", S}}},
-      {"setImage", V, {{"name", S}, {"file", S}}},
-      {"print", V, {{"textfield", S}, {"s1", S}}},
-      {"messageBox", V, {{"s1", S}}},
-      {"askYesNo", B, {{"text", S}}},
-      {"rgb", I, {{"r", I}, {"g", I}, {"b", I}}},
+      {"showModal", K::Window, builtins::showModal, V, {{"name", S}}},
+      {"showUnmodal", K::Window, builtins::showUnmodal, V, {{"name", S}}},
+      {"closeForm", K::Window, builtins::closeForm, V, {{"name", S}}},
+      {"centerForm", K::Window, builtins::centerForm, V, {{"name", S}}},
+      {"repaint", K::Window, builtins::repaint, V, {{"name", S}}},
+      {"freeObject", K::Window, builtins::freeObject, V, {{"name", S}}},
+      {"setCaption", K::Window, builtins::setCaption, V, {{"name", S}, {"caption", S}}},
+      {"getCaption", K::Window, builtins::getCaption, S, {{"name", S}}},
+      {"setEnabled", K::Window, builtins::setEnabled, V, {{"name", S}, {"enabled", B}}},
+      {"setChecked", K::Window, builtins::setChecked, V, {{"name", S}, {"checked", B}}},
+      {"isChecked", K::Window, builtins::isChecked, B, {{"name", S}}},
+      {"setColor", K::Window, builtins::setColor, V, {{"name", S}, {"color", I}}},
+      {"setAlign", K::Window, builtins::setAlign, V, {{"name", S}, {"align", I}}},
+      {"setFontStyle", K::Window, builtins::setFontStyle, V, {{"name", S}, {"style", S}}},
+      {"setWordWrap", K::Window, builtins::setWordWrap, V, {{"name", S}, {"ww", B}}},
+      {"setPanelBorders", K::Window, builtins::setPanelBorders, V, {{"name", S}, {"pb", B}}},
+      {"setProgress", K::Window, builtins::setProgress, V, {{"name", S}, {"progress", I}}},
+      {"getListBoxCurrentItem", K::Window, builtins::getListBoxCurrentItem, S, {{"name", S}}},
+      {"setPictureFromXML", K::Window, builtins::setPictureFromXML, V, {{"name", S}, {"imagename", S}}},
+      {"setClickHandler", K::Window, builtins::setClickHandler, V, {{"name", S}, {"ch", S}}},
+      {"setDoubleClickHandler", K::Window, builtins::setDoubleClickHandler, V, {{"name", S}, {"dch", S}}},
+      {"setListBoxArray", K::Window, builtins::setListBoxArray, V, {{"name", S}, {"array", S}}},
+      {"setImage", K::Window, builtins::setImage, V, {{"name", S}, {"file", S}}},
+      {"print", K::Window, builtins::print, V, {{"textfield", S}, {"s1", S}}},
+      {"messageBox", K::Message, builtins::messageBox, V, {{"s1", S}}},
+      {"askYesNo", K::Message, builtins::askYesNo, B, {{"text", S}}},
+      {"rgb", K::Pure, builtins::rgb, I, {{"r", I}, {"g", I}, {"b", I}}},
       // package
-      {"installFile", V, {{"s1", S}, {"s2", S}}},
-      {"getFileSizeFromXML", I, {{"s1", S}}},
-      {"getStringFromXML", S, {{"s1", S}}},
-      {"getTokenNumber", I, {{"s1", S}}},
+      {"installFile", K::Change, builtins::installFile, V, {{"s1", S}, {"s2", S}}},
+      {"getFileSizeFromXML", K::Package, builtins::getFileSizeFromXML, I, {{"s1", S}}},
+      {"getStringFromXML", K::Package, builtins::getStringFromXML, S, {{"s1", S}}},
+      {"getTokenNumber", K::Package, builtins::getTokenNumber, I, {{"s1", S}}},
       // folders
-      {"directoryExists", B, {{"dir", S}}},
-      {"extractFileDrive", S, {{"name", S}}},
-      {"getProgramFilesDir", S, {}},
-      {"getStartmenuDir", S, {}},
-      {"getDesktopDir", S, {}},
-      {"getStartmenuItems", S, {}},
-      {"showFolderDialog", S, {}},
+      {"directoryExists", K::Query, builtins::directoryExists, B, {{"dir", S}}},
+      {"extractFileDrive", K::Pure, builtins::extractFileDrive, S, {{"name", S}}},
+      {"getProgramFilesDir", K::Query, builtins::getProgramFilesDir, S, {}},
+      {"getStartmenuDir", K::Query, builtins::getStartmenuDir, S, {}},
+      {"getDesktopDir", K::Query, builtins::getDesktopDir, S, {}},
+      {"getStartmenuItems", K::Query, builtins::getStartmenuItems, S, {}},
+      {"showFolderDialog", K::Dialog, builtins::showFolderDialog, S, {}},
       // system
-      {"createLink", V, {{"s1", S}, {"s2", S}}},
-      {"writeRegistryString", V, {{"s1", S}, {"s2", S}}},
-      {"shellExecute", V, {{"file", S}, {"parameters", S}, {"directory", S}}},
-      {"addToUninstallData", V, {{"s1", S}, {"s2", S}}},
-      {"saveUninstallData", V, {{"s1", S}}},
+      {"createLink", K::Change, builtins::createLink, V, {{"s1", S}, {"s2", S}}},
+      {"writeRegistryString", K::Change, builtins::writeRegistryString, V, {{"s1", S}, {"s2", S}}},
+      {"shellExecute", K::Change, builtins::shellExecute, V,
+       {{"file", S}, {"parameters", S}, {"directory", S}}},
+      {"addToUninstallData", K::Change, builtins::addToUninstallData, V, {{"s1", S}, {"s2", S}}},
+      {"saveUninstallData", K::Change, builtins::saveUninstallData, V, {{"s1", S}}},
       // helpers
-      {"inttostr", S, {{"i1", I}}},
-      {"chr", S, {{"i1", I}}},
-      {"replace", S, {{"s1", S}, {"s2", S}, {"s3", S}}},
-      {"MD5", S, {{"text", S}}},
-      {"random", I, {{"i1", I}}},
-      {"gettickcount", I, {}},
-      {"sleep", V, {{"wait", I}}},
-      {"setArraySize", V, {{"name", S}, {"arraysize", I}}},
+      {"inttostr", K::Pure, builtins::inttostr, S, {{"i1", I}}},
+      {"chr", K::Pure, builtins::chr, S, {{"i1", I}}},
+      {"replace", K::Pure, builtins::replace, S, {{"s1", S}, {"s2", S}, {"s3", S}}},
+      {"MD5", K::Pure, builtins::MD5, S, {{"text", S}}},
+      {"random", K::Pure, builtins::random, I, {{"i1", I}}},
+      {"gettickcount", K::Pure, builtins::gettickcount, I, {}},
+      {"sleep", K::Pure, builtins::sleep, V, {{"wait", I}}},
+      {"setArraySize", K::Pure, builtins::setArraySize, V, {{"name", S}, {"arraysize", I}}},
   };
   return table;
+}
+
+const BuiltinDef* findBuiltin(std::string_view name) {
+  static const std::unordered_map<std::string_view, const BuiltinDef*> byName = [] {
+    std::unordered_map<std::string_view, const BuiltinDef*> index;
+    for (const BuiltinDef& f : builtinFunctions()) index.emplace(f.name, &f);
+    return index;
+  }();
+  auto it = byName.find(name);
+  return it == byName.end() ? nullptr : it->second;
 }
 
 void registerBuiltins(script::TCInterpreterEx& interpreter) {
@@ -103,6 +128,21 @@ void registerBuiltins(script::TCInterpreterEx& interpreter) {
     params.reserve(f.params.size());
     for (const auto& p : f.params) params.push_back(interpreter.MakeParam(p.name, p.type));
     interpreter.RegisterFunction(f.name, f.resultType, params);
+  }
+}
+
+BuiltinResult runBuiltin(const BuiltinDef& def, script::TCInterpreterEx& interp, script::TScriptVar* args,
+                         BuiltinHost& host) {
+  BuiltinCall call{interp, args, host};
+  return def.handler(call);
+}
+
+BuiltinResult emptyResult(const BuiltinDef& def) {
+  switch (def.resultType) {
+    case script::kTypeString: return script::TCInterpreterEx::NewStringValue("");
+    case script::kTypeInt: return script::TCInterpreterEx::NewIntValue(0);
+    case script::kTypeBool: return script::TCInterpreterEx::NewBoolValue(false);
+    default: return nullptr;
   }
 }
 

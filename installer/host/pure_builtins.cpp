@@ -10,9 +10,6 @@
 
 namespace installer {
 
-using script::TCInterpreterEx;
-using script::TScriptVar;
-
 int32_t rgbColor(int32_t r, int32_t g, int32_t b) {
   return int32_t(uint32_t(r & 0xFF) | uint32_t(g & 0xFF) << 8 | uint32_t(b & 0xFF) << 16);
 }
@@ -89,53 +86,50 @@ std::string md5Hex(std::string_view text) {
   return out;
 }
 
-int32_t ScriptRandom::next(int32_t range) {
-  seed_ = seed_ * 134775813u + 1u;
-  return int32_t(uint32_t((uint64_t(seed_) * uint64_t(uint32_t(range))) >> 32));
+namespace builtins {
+
+using script::TCInterpreterEx;
+
+BuiltinResult rgb(BuiltinCall& c) {
+  return TCInterpreterEx::NewIntValue(rgbColor(c.num("r"), c.num("g"), c.num("b")));
 }
 
-bool runPureBuiltin(TCInterpreterEx& in, const std::string& name, TScriptVar* args, ScriptRandom& random,
-                    std::unique_ptr<TScriptVar>& result) {
-  if (name == "rgb") {
-    result = TCInterpreterEx::NewIntValue(rgbColor(in.GetIntVar(args, "r"), in.GetIntVar(args, "g"),
-                                                   in.GetIntVar(args, "b")));
-  } else if (name == "inttostr") {
-    result = TCInterpreterEx::NewStringValue(intToStr(in.GetIntVar(args, "i1")));
-  } else if (name == "chr") {
-    result = TCInterpreterEx::NewStringValue(chrText(in.GetIntVar(args, "i1")));
-  } else if (name == "replace") {
-    result = TCInterpreterEx::NewStringValue(
-        replaceText(in.GetStringVar(args, "s1"), in.GetStringVar(args, "s2"), in.GetStringVar(args, "s3")));
-  } else if (name == "MD5") {
-    result = TCInterpreterEx::NewStringValue(md5Hex(in.GetStringVar(args, "text")));
-  } else if (name == "random") {
-    result = TCInterpreterEx::NewIntValue(random.next(in.GetIntVar(args, "i1")));
-  } else if (name == "gettickcount") {
-    result = TCInterpreterEx::NewIntValue(int32_t(platform::tickCount()));
-  } else if (name == "sleep") {
-    int32_t wait = in.GetIntVar(args, "wait");
-    platform::sleepMs(wait > 0 ? uint32_t(wait) : 0u);  // a negative wait does not wait
-  } else if (name == "setArraySize") {
-    in.SetArraySize(args, in.GetStringVar(args, "name"), in.GetIntVar(args, "arraysize"));
-  } else {
-    return false;
-  }
-  return true;
+BuiltinResult inttostr(BuiltinCall& c) { return TCInterpreterEx::NewStringValue(intToStr(c.num("i1"))); }
+
+BuiltinResult chr(BuiltinCall& c) { return TCInterpreterEx::NewStringValue(chrText(c.num("i1"))); }
+
+BuiltinResult replace(BuiltinCall& c) {
+  return TCInterpreterEx::NewStringValue(replaceText(c.str("s1"), c.str("s2"), c.str("s3")));
 }
 
-bool runMessageBuiltin(TCInterpreterEx& in, const std::string& name, TScriptVar* args,
-                       std::unique_ptr<TScriptVar>& result) {
-  if (name == "messageBox") {
-    platform::showMessage(in.GetStringVar(args, "s1"), "Messagebox", platform::MsgIcon::None,
-                          platform::MsgButtons::Ok);
-  } else if (name == "askYesNo") {
-    platform::MsgResult r = platform::showMessage(in.GetStringVar(args, "text"), "Frage",
-                                                  platform::MsgIcon::Question, platform::MsgButtons::YesNo);
-    result = TCInterpreterEx::NewBoolValue(r == platform::MsgResult::Yes);
-  } else {
-    return false;
-  }
-  return true;
+BuiltinResult MD5(BuiltinCall& c) { return TCInterpreterEx::NewStringValue(md5Hex(c.str("text"))); }
+
+BuiltinResult random(BuiltinCall& c) { return TCInterpreterEx::NewIntValue(c.host.random.next(c.num("i1"))); }
+
+BuiltinResult gettickcount(BuiltinCall&) { return TCInterpreterEx::NewIntValue(int32_t(platform::tickCount())); }
+
+BuiltinResult sleep(BuiltinCall& c) {
+  int32_t wait = c.num("wait");
+  platform::sleepMs(wait > 0 ? uint32_t(wait) : 0u);  // a negative wait does not wait
+  return nullptr;
 }
+
+BuiltinResult setArraySize(BuiltinCall& c) {
+  c.interp.SetArraySize(c.args, c.str("name"), c.num("arraysize"));
+  return nullptr;
+}
+
+BuiltinResult messageBox(BuiltinCall& c) {
+  platform::showMessage(c.str("s1"), "Messagebox", platform::MsgIcon::None, platform::MsgButtons::Ok);
+  return nullptr;
+}
+
+BuiltinResult askYesNo(BuiltinCall& c) {
+  platform::MsgResult r =
+      platform::showMessage(c.str("text"), "Frage", platform::MsgIcon::Question, platform::MsgButtons::YesNo);
+  return TCInterpreterEx::NewBoolValue(r == platform::MsgResult::Yes);
+}
+
+}  // namespace builtins
 
 }  // namespace installer

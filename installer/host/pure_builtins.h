@@ -3,11 +3,10 @@
 // and lmsp: rgb, inttostr, chr, replace, MD5, random, gettickcount, sleep, setArraySize; and
 // messageBox and askYesNo, which go through the platform message box.
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 
-#include "installer/script/c_interpreter.h"
+#include "installer/host/builtin_call.h"
 
 namespace installer {
 
@@ -20,19 +19,19 @@ std::string chrText(int32_t code);
 std::string replaceText(std::string_view s1, std::string_view s2, std::string_view s3);
 std::string md5Hex(std::string_view text);
 
-// seed := seed * 134775813 + 1; the result is the high half of seed * range. Starts at 0.
-class ScriptRandom {
- public:
-  int32_t next(int32_t range);
-
- private:
-  uint32_t seed_ = 0;
-};
-
-// Runs the built-in `name` if it is one of this file's; returns false otherwise.
-bool runPureBuiltin(script::TCInterpreterEx& interp, const std::string& name, script::TScriptVar* args,
-                    ScriptRandom& random, std::unique_ptr<script::TScriptVar>& result);
-bool runMessageBuiltin(script::TCInterpreterEx& interp, const std::string& name, script::TScriptVar* args,
-                       std::unique_ptr<script::TScriptVar>& result);
+// The handlers of these built-ins, for the built-in table.
+namespace builtins {
+BuiltinResult rgb(BuiltinCall& c);
+BuiltinResult inttostr(BuiltinCall& c);
+BuiltinResult chr(BuiltinCall& c);
+BuiltinResult replace(BuiltinCall& c);
+BuiltinResult MD5(BuiltinCall& c);
+BuiltinResult random(BuiltinCall& c);
+BuiltinResult gettickcount(BuiltinCall& c);
+BuiltinResult sleep(BuiltinCall& c);
+BuiltinResult setArraySize(BuiltinCall& c);
+BuiltinResult messageBox(BuiltinCall& c);
+BuiltinResult askYesNo(BuiltinCall& c);
+}  // namespace builtins
 
 }  // namespace installer

@@ -1,6 +1,5 @@
 #include "installer/host/system_builtins.h"
 
-#include <QStandardPaths>
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -9,12 +8,12 @@
 #include "platform/core/files.h"
 #include "platform/core/message_box.h"
 #include "platform/core/text.h"
+#include "platform/qt/desktop_folders.h"
 #include "platform/qt/shell.h"
 #include "platform/registry/registry.h"
 
 namespace installer {
 
-using script::TCInterpreterEx;
 using script::TScriptVar;
 namespace fs = std::filesystem;
 namespace reg = platform::registry;
@@ -31,10 +30,7 @@ std::string withoutTrailingSeparator(std::string path) {
   return path;
 }
 
-std::string qtLocation(QStandardPaths::StandardLocation location) {
-  return withoutTrailingSeparator(
-      platform::systemPath(fs::path(QStandardPaths::writableLocation(location).toStdString())));
-}
+std::string folderText(const fs::path& folder) { return withoutTrailingSeparator(platform::systemPath(folder)); }
 
 std::vector<std::string> splitAtBackslash(const std::string& s) {
   std::vector<std::string> parts;
@@ -164,14 +160,22 @@ std::string extractFileDrive(const std::string& name) {
   return name.substr(0, shareEnd);
 }
 
-bool writeRegistryString(const std::string& path, const std::string& text, UninstallRecord& uninstall) {
+RegistryTarget registryTarget(const std::string& path) {
   const std::vector<std::string> c = splitAtBackslash(path);
   const size_t n = c.size() - 1;
-  const reg::Root root = c[0] == "HKEY_LOCAL_MACHINE" ? reg::Root::LocalMachine : reg::Root::CurrentUser;
-  std::string keyPath = "\\";
-  for (size_t i = 1; i < n; ++i) keyPath += (i > 1 ? "\\" : "") + c[i];
+  RegistryTarget t;
+  t.localMachine = c[0] == "HKEY_LOCAL_MACHINE";
+  t.keyPath = "\\";
+  for (size_t i = 1; i < n; ++i) t.keyPath += (i > 1 ? "\\" : "") + c[i];
+  t.valueName = c[n];
+  t.recordLine = c[0] + "\\" + t.keyPath;
+  return t;
+}
+
+bool writeRegistryString(const std::string& path, const std::string& text, UninstallRecord& uninstall) {
+  const RegistryTarget t = registryTarget(path);
   try {
-    reg::writeString(root, keyPath, c[n], text);
+    reg::writeString(t.localMachine ? reg::Root::LocalMachine : reg::Root::CurrentUser, t.keyPath, t.valueName, text);
   } catch (const platform::AppError&) {
     platform::showMessage(
         "Setup konnte keine Daten in die Windows-Registrierdatenbank schreiben.\r"
@@ -180,7 +184,7 @@ bool writeRegistryString(const std::string& path, const std::string& text, Unins
         "Unkritischer Fehler", platform::MsgIcon::Error);
     return false;
   }
-  uninstall.Add("registry", c[0] + "\\" + keyPath);
+  uninstall.Add("registry", t.recordLine);
   return true;
 }
 
@@ -194,11 +198,9 @@ std::string programFilesDir() {
   }
 }
 
-std::string startMenuDir() {
-  return qtLocation(QStandardPaths::GenericDataLocation) + "/applications";
-}
+std::string startMenuDir() { return folderText(platform::startMenuFolder()); }
 
-std::string desktopDir() { return qtLocation(QStandardPaths::DesktopLocation); }
+std::string desktopDir() { return folderText(platform::desktopFolder()); }
 
 std::vector<std::string> startMenuItems() {
   std::vector<std::string> names;
@@ -237,55 +239,84 @@ bool shellExecute(const std::string& file, const std::string& parameters, const 
   return platform::shellOpen(file, parameters, directory);
 }
 
-bool runSystemBuiltin(TCInterpreterEx& in, const std::string& name, TScriptVar* args, SystemContext& ctx,
-                      std::unique_ptr<TScriptVar>& result) {
-  auto str = [&](const char* param) { return in.GetStringVar(args, param); };
-  if (name == "installFile") {
-    installFile(ctx.package, str("s1"), str("s2"), ctx.uninstall);
-  } else if (name == "getFileSizeFromXML") {
-    result = TCInterpreterEx::NewIntValue(fileSizeFromXml(ctx.package, str("s1")));
-  } else if (name == "getStringFromXML") {
-    result = TCInterpreterEx::NewStringValue(ctx.package.GetText(ctx.package.Root(), str("s1")));
-  } else if (name == "getTokenNumber") {
-    result = TCInterpreterEx::NewIntValue(ctx.package.CountNodes(ctx.package.Root(), str("s1")));
-  } else if (name == "directoryExists") {
-    bool exists = false;
-    try {
-      std::error_code ec;
-      exists = fs::is_directory(platform::nativePath(str("dir")), ec);
-    } catch (const platform::AppError&) {
-      // a drive letter names no folder here; asking is no error
-    }
-    result = TCInterpreterEx::NewBoolValue(exists);
-  } else if (name == "extractFileDrive") {
-    result = TCInterpreterEx::NewStringValue(extractFileDrive(str("name")));
-  } else if (name == "getProgramFilesDir") {
-    result = TCInterpreterEx::NewStringValue(programFilesDir());
-  } else if (name == "getStartmenuDir") {
-    result = TCInterpreterEx::NewStringValue(startMenuDir());
-  } else if (name == "getDesktopDir") {
-    result = TCInterpreterEx::NewStringValue(desktopDir());
-  } else if (name == "getStartmenuItems") {
-    result = stringArray(startMenuItems());
-  } else if (name == "showFolderDialog") {
-    if (!ctx.chooseFolder) return false;
-    std::string folder = ctx.chooseFolder();
-    if (!folder.empty() && !isSeparator(folder.back())) folder += '\\';
-    result = TCInterpreterEx::NewStringValue(folder);
-  } else if (name == "createLink") {
-    createLink(str("s1"), str("s2"), ctx.uninstall);
-  } else if (name == "writeRegistryString") {
-    writeRegistryString(str("s1"), str("s2"), ctx.uninstall);
-  } else if (name == "shellExecute") {
-    shellExecute(str("file"), str("parameters"), str("directory"));
-  } else if (name == "addToUninstallData") {
-    ctx.uninstall.Add(str("s1"), str("s2"));
-  } else if (name == "saveUninstallData") {
-    ctx.uninstall.Save(str("s1"));
-  } else {
-    return false;
-  }
-  return true;
+namespace builtins {
+
+using script::TCInterpreterEx;
+
+BuiltinResult installFile(BuiltinCall& c) {
+  installer::installFile(c.host.package, c.str("s1"), c.str("s2"), c.host.uninstall);
+  return nullptr;
 }
+
+BuiltinResult getFileSizeFromXML(BuiltinCall& c) {
+  return TCInterpreterEx::NewIntValue(fileSizeFromXml(c.host.package, c.str("s1")));
+}
+
+BuiltinResult getStringFromXML(BuiltinCall& c) {
+  return TCInterpreterEx::NewStringValue(c.host.package.GetText(c.host.package.Root(), c.str("s1")));
+}
+
+BuiltinResult getTokenNumber(BuiltinCall& c) {
+  return TCInterpreterEx::NewIntValue(c.host.package.CountNodes(c.host.package.Root(), c.str("s1")));
+}
+
+BuiltinResult directoryExists(BuiltinCall& c) {
+  bool exists = false;
+  try {
+    std::error_code ec;
+    exists = fs::is_directory(platform::nativePath(c.str("dir")), ec);
+  } catch (const platform::AppError&) {
+    // a drive letter names no folder here; asking is no error
+  }
+  return TCInterpreterEx::NewBoolValue(exists);
+}
+
+BuiltinResult extractFileDrive(BuiltinCall& c) {
+  return TCInterpreterEx::NewStringValue(installer::extractFileDrive(c.str("name")));
+}
+
+BuiltinResult getProgramFilesDir(BuiltinCall&) { return TCInterpreterEx::NewStringValue(programFilesDir()); }
+
+BuiltinResult getStartmenuDir(BuiltinCall&) { return TCInterpreterEx::NewStringValue(startMenuDir()); }
+
+BuiltinResult getDesktopDir(BuiltinCall&) { return TCInterpreterEx::NewStringValue(desktopDir()); }
+
+BuiltinResult getStartmenuItems(BuiltinCall&) { return stringArray(startMenuItems()); }
+
+BuiltinResult showFolderDialog(BuiltinCall& c) {
+  std::string folder = c.host.chooseFolder ? c.host.chooseFolder() : std::string();
+  if (!folder.empty() && !isSeparator(folder.back())) folder += '\\';
+  return TCInterpreterEx::NewStringValue(folder);
+}
+
+BuiltinResult createLink(BuiltinCall& c) {
+  installer::createLink(c.str("s1"), c.str("s2"), c.host.uninstall);
+  return nullptr;
+}
+
+BuiltinResult writeRegistryString(BuiltinCall& c) {
+  installer::writeRegistryString(c.str("s1"), c.str("s2"), c.host.uninstall);
+  return nullptr;
+}
+
+BuiltinResult shellExecute(BuiltinCall& c) {
+  if (c.host.startProgram)
+    c.host.startProgram(c.str("file"), c.str("parameters"), c.str("directory"));
+  else
+    installer::shellExecute(c.str("file"), c.str("parameters"), c.str("directory"));
+  return nullptr;
+}
+
+BuiltinResult addToUninstallData(BuiltinCall& c) {
+  c.host.uninstall.Add(c.str("s1"), c.str("s2"));
+  return nullptr;
+}
+
+BuiltinResult saveUninstallData(BuiltinCall& c) {
+  c.host.uninstall.Save(c.str("s1"));
+  return nullptr;
+}
+
+}  // namespace builtins
 
 }  // namespace installer

@@ -5,32 +5,16 @@
 //
 // Paths arrive as Windows-1252 script texts with '\' or '/' between folders; a drive letter has
 // no meaning here and fails with a clear file error before anything is touched.
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "installer/host/uninstall_record.h"
-#include "installer/host/xml.h"
-#include "installer/script/c_interpreter.h"
+#include "installer/host/builtin_call.h"
 
 namespace installer {
 
-struct SystemContext {
-  TXML& package;
-  UninstallRecord& uninstall;
-  // The folder chooser behind showFolderDialog: the chosen folder, or the empty text when the user
-  // cancels. Unset: showFolderDialog is not handled here (false is returned).
-  std::function<std::string()> chooseFolder = {};
-};
+// Failures that end a built-in (a file that cannot be written, a drive letter) raise
+// platform::AppError, which the interpreter turns into the run's error.
 
-// Runs the built-in `name` if it is one of this file's; returns false otherwise. Failures that end
-// the built-in (a file that cannot be written, a drive letter) raise platform::AppError, which
-// the interpreter turns into the run's error.
-bool runSystemBuiltin(script::TCInterpreterEx& interp, const std::string& name, script::TScriptVar* args,
-                      SystemContext& ctx, std::unique_ptr<script::TScriptVar>& result);
-
-// --- the pieces, for the host, lmsp and tests
 
 // Creates every missing folder along `folderPart` (a path ending in a separator counts up to its
 // last separator), outermost first, recording each created prefix (with its separator) in
@@ -48,6 +32,15 @@ void installFile(const TXML& package, const std::string& xmlPath, const std::str
 int32_t fileSizeFromXml(const TXML& package, const std::string& xmlPath);
 
 std::string extractFileDrive(const std::string& name);
+
+// Where writeRegistryString writes and what it records for a registry path of the script.
+struct RegistryTarget {
+  bool localMachine = false;  // else HKEY_CURRENT_USER
+  std::string keyPath;        // with its leading backslash
+  std::string valueName;
+  std::string recordLine;     // the root as written, a backslash and the key path
+};
+RegistryTarget registryTarget(const std::string& path);
 
 // Writes through the registry store; false (after the "Unkritischer Fehler" message) when the
 // value could not be written. Records the key in "registry" on success.
@@ -71,5 +64,25 @@ std::string createLink(const std::string& shortcut, const std::string& target, U
 // Starts `file` detached without a shell: an executable directly with `parameters` split as a
 // command line, anything else with xdg-open. Nothing is reported; false when nothing started.
 bool shellExecute(const std::string& file, const std::string& parameters, const std::string& directory);
+
+// The handlers of these built-ins, for the built-in table.
+namespace builtins {
+BuiltinResult installFile(BuiltinCall& c);
+BuiltinResult getFileSizeFromXML(BuiltinCall& c);
+BuiltinResult getStringFromXML(BuiltinCall& c);
+BuiltinResult getTokenNumber(BuiltinCall& c);
+BuiltinResult directoryExists(BuiltinCall& c);
+BuiltinResult extractFileDrive(BuiltinCall& c);
+BuiltinResult getProgramFilesDir(BuiltinCall& c);
+BuiltinResult getStartmenuDir(BuiltinCall& c);
+BuiltinResult getDesktopDir(BuiltinCall& c);
+BuiltinResult getStartmenuItems(BuiltinCall& c);
+BuiltinResult showFolderDialog(BuiltinCall& c);
+BuiltinResult createLink(BuiltinCall& c);
+BuiltinResult writeRegistryString(BuiltinCall& c);
+BuiltinResult shellExecute(BuiltinCall& c);
+BuiltinResult addToUninstallData(BuiltinCall& c);
+BuiltinResult saveUninstallData(BuiltinCall& c);
+}  // namespace builtins
 
 }  // namespace installer

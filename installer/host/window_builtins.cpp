@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <initializer_list>
 #include <type_traits>
-#include <unordered_map>
 
 #include "components/Hyperlink.h"
 #include "components/align.h"
@@ -33,38 +32,26 @@ const char* const kTooManyControls = "Zu viele Fenster und Steuerelemente (h\xF6
 namespace {
 
 using script::TCInterpreterEx;
-using script::TScriptVar;
 
-struct Call {
-  TCInterpreterEx& interp;
-  TScriptVar* args;
-  WindowContext& ctx;
-  std::unique_ptr<TScriptVar>& result;
-
-  std::string str(const char* param) const { return interp.GetStringVar(args, param); }
-  int32_t num(const char* param) const { return interp.GetIntVar(args, param); }
-  bool flag(const char* param) const { return interp.GetBoolVar(args, param); }
-
-  // The live control named by the argument "name" (or `param`); none when the name is unknown
-  // or its object went with its parent.
-  TScriptControl* named(const char* param = "name") const {
-    TScriptControl* c = scriptControl(interp, interp.FindControl(str(param)));
-    return c && c->widget() ? c : nullptr;
-  }
-  // The same, limited to the given kinds (built-ins that test the kind).
-  TScriptControl* named(std::initializer_list<ControlKind> kinds, const char* param = "name") const {
-    TScriptControl* c = named(param);
-    return c && std::find(kinds.begin(), kinds.end(), c->kind()) != kinds.end() ? c : nullptr;
-  }
-  // Built-ins without kind test: another kind is the framework's invalid cast.
-  template <class W>
-  W* required(ControlKind kind, const char* param = "name") const {
-    TScriptControl* c = named(param);
-    if (!c) return nullptr;
-    if (c->kind() != kind) throw platform::AppError(kInvalidCast);
-    return c->as<W>();
-  }
-};
+// The live control named by the argument "name" (or `param`); none when the name is unknown or
+// its object went with its parent.
+TScriptControl* named(BuiltinCall& c, const char* param = "name") {
+  TScriptControl* t = scriptControl(c.interp, c.interp.FindControl(c.str(param)));
+  return t && t->widget() ? t : nullptr;
+}
+// The same, limited to the given kinds (built-ins that test the kind).
+TScriptControl* named(BuiltinCall& c, std::initializer_list<ControlKind> kinds, const char* param = "name") {
+  TScriptControl* t = named(c, param);
+  return t && std::find(kinds.begin(), kinds.end(), t->kind()) != kinds.end() ? t : nullptr;
+}
+// Built-ins without kind test: another kind is the framework's invalid cast.
+template <class W>
+W* required(BuiltinCall& c, ControlKind kind, const char* param = "name") {
+  TScriptControl* t = named(c, param);
+  if (!t) return nullptr;
+  if (t->kind() != kind) throw platform::AppError(kInvalidCast);
+  return t->as<W>();
+}
 
 QString labelText(const std::string& caption) {
   QString t = platform::toQString(caption);
@@ -76,7 +63,7 @@ QColor colorValue(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16
 
 // Appends the entry. A full table ends the run with a message rather than leaving the script
 // with a window that silently lacks its controls.
-TScriptControl* addControl(Call& c, ControlKind kind, QWidget* widget, const std::string& handler = {}) {
+TScriptControl* addControl(BuiltinCall& c, ControlKind kind, QWidget* widget, const std::string& handler = {}) {
   auto object = std::make_unique<TScriptControl>(kind, widget);
   TScriptControl* control = object.get();
   if (c.interp.AddControl(std::move(object), c.str("name"), handler) == 0)
@@ -91,9 +78,9 @@ bool holdsControls(ControlKind kind) {
 }
 
 // Parent by entry name, then position and size.
-void placeControl(Call& c, TScriptControl* control, const char* parentParam) {
+void placeControl(BuiltinCall& c, TScriptControl* control, const char* parentParam) {
   QWidget* w = control->widget();
-  TScriptControl* parent = c.named(parentParam);
+  TScriptControl* parent = named(c, parentParam);
   if (parent) {
     // The new entry is already in the table, so a control may name itself as its parent.
     if (parent == control) {
@@ -111,7 +98,7 @@ void placeControl(Call& c, TScriptControl* control, const char* parentParam) {
 }
 
 template <class Signal, class Sender>
-void routeSignal(Call& c, TScriptControl* control, Sender* widget, Signal signal) {
+void routeSignal(BuiltinCall& c, TScriptControl* control, Sender* widget, Signal signal) {
   TCInterpreterEx* interp = &c.interp;
   QObject::connect(widget, signal, control->eventContext(), [interp, control] { routeScriptEvent(*interp, control); });
 }
@@ -123,142 +110,173 @@ void setPicture(QLabel* image, const std::string& bytes) {
   image->setPixmap(QPixmap::fromImage(picture));
 }
 
-using Builtin = void (*)(Call&);
-
-void createForm(Call& c) {
-  auto* form = new TScriptForm;
-  TScriptControl* control = addControl(c, ControlKind::Form, form);
-  if (!control) return;
-  form->setGeometry(c.num("x"), c.num("y"), c.num("b"), c.num("h"));
-  form->setFixedSize(form->size());  // a single-line border: the user cannot resize it
-  form->setWindowTitle(platform::toQString(c.str("c")));
-}
-
-void createPanel(Call& c) {
-  auto* panel = new TBevelPanel;
-  if (TScriptControl* control = addControl(c, ControlKind::Panel, panel)) {
-    placeControl(c, control, "parent");
-    panel->setCaption(c.str("c"));
-  }
-}
-
-void createLabel(Call& c) {
-  auto* label = new QLabel;
-  TScriptControl* control = addControl(c, ControlKind::Label, label);
-  if (!control) return;
-  placeControl(c, control, "parent");
-  label->setTextFormat(Qt::PlainText);
-  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  std::string caption = c.str("c");
-  for (size_t i = caption.find("\\n"); i != std::string::npos; i = caption.find("\\n", i + 1))
-    caption.replace(i, 2, "\r");
-  label->setText(labelText(caption));
-}
-
 template <class Button>
-void createClickable(Call& c, ControlKind kind) {
+void createClickable(BuiltinCall& c, ControlKind kind) {
   auto* button = new Button;
   // Push buttons of a script window are never default buttons.
   if constexpr (std::is_same_v<Button, QPushButton>) button->setAutoDefault(false);
   TScriptControl* control = addControl(c, kind, button, c.str("e"));
-  if (!control) return;
   placeControl(c, control, "parent");
   button->setText(platform::toQString(c.str("c")));
   routeSignal(c, control, button, &QAbstractButton::clicked);
 }
 
-void createButton(Call& c) { createClickable<QPushButton>(c, ControlKind::Button); }
-void createCheckbox(Call& c) { createClickable<QCheckBox>(c, ControlKind::CheckBox); }
-void createRadiobutton(Call& c) { createClickable<QRadioButton>(c, ControlKind::RadioButton); }
+void setHandler(BuiltinCall& c, const char* param, bool doubleClicks) {
+  int32_t number = c.interp.FindControl(c.str("name"));
+  if (number == 0) return;
+  c.interp.Control(number).handler = c.str(param).substr(0, 255);  // entry texts hold at most 255 characters
+  TScriptControl* t = scriptControl(c.interp, number);
+  if (doubleClicks && t && t->kind() == ControlKind::ListBox) t->routeDoubleClicks = true;
+}
 
-void createTextedit(Call& c) {
+}  // namespace
+
+std::string labelCaption(std::string caption) {
+  for (size_t i = caption.find("\\n"); i != std::string::npos; i = caption.find("\\n", i + 1))
+    caption.replace(i, 2, "\r");
+  return caption;
+}
+
+namespace builtins {
+
+BuiltinResult createForm(BuiltinCall& c) {
+  auto* form = new TScriptForm;
+  addControl(c, ControlKind::Form, form);
+  form->setGeometry(c.num("x"), c.num("y"), c.num("b"), c.num("h"));
+  form->setFixedSize(form->size());  // a single-line border: the user cannot resize it
+  form->setWindowTitle(platform::toQString(c.str("c")));
+  return nullptr;
+}
+
+BuiltinResult createPanel(BuiltinCall& c) {
+  auto* panel = new TBevelPanel;
+  TScriptControl* control = addControl(c, ControlKind::Panel, panel);
+  placeControl(c, control, "parent");
+  panel->setCaption(c.str("c"));
+  return nullptr;
+}
+
+BuiltinResult createLabel(BuiltinCall& c) {
+  auto* label = new QLabel;
+  TScriptControl* control = addControl(c, ControlKind::Label, label);
+  placeControl(c, control, "parent");
+  label->setTextFormat(Qt::PlainText);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  label->setText(labelText(labelCaption(c.str("c"))));
+  return nullptr;
+}
+
+BuiltinResult createButton(BuiltinCall& c) {
+  createClickable<QPushButton>(c, ControlKind::Button);
+  return nullptr;
+}
+
+BuiltinResult createCheckbox(BuiltinCall& c) {
+  createClickable<QCheckBox>(c, ControlKind::CheckBox);
+  return nullptr;
+}
+
+BuiltinResult createRadiobutton(BuiltinCall& c) {
+  createClickable<QRadioButton>(c, ControlKind::RadioButton);
+  return nullptr;
+}
+
+BuiltinResult createTextedit(BuiltinCall& c) {
   auto* edit = new QLineEdit;
   TScriptControl* control = addControl(c, ControlKind::TextEdit, edit, c.str("e"));
-  if (!control) return;
   if (c.flag("passwd")) {
     edit->setEchoMode(QLineEdit::Password);
     edit->setStyleSheet("QLineEdit { lineedit-password-character: 42; }");
   }
   placeControl(c, control, "parent");
   routeSignal(c, control, edit, &QLineEdit::textChanged);
+  return nullptr;
 }
 
-void createTextfield(Call& c) {
+BuiltinResult createTextfield(BuiltinCall& c) {
   auto* memo = new QPlainTextEdit;
   TScriptControl* control = addControl(c, ControlKind::TextField, memo);
-  if (!control) return;
   memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   placeControl(c, control, "parent");
+  return nullptr;
 }
 
-void createListBox(Call& c) {
+BuiltinResult createListBox(BuiltinCall& c) {
   auto* list = new TScriptListBox;
   TScriptControl* control = addControl(c, ControlKind::ListBox, list);
-  if (!control) return;
   placeControl(c, control, "p");
   TCInterpreterEx* interp = &c.interp;
   QPointer<QObject> alive = control->eventContext();
   list->onDoubleClick = [interp, control, alive] {
     if (alive && control->routeDoubleClicks) routeScriptEvent(*interp, control);
   };
+  return nullptr;
 }
 
-void createProgressBar(Call& c) {
+BuiltinResult createProgressBar(BuiltinCall& c) {
   auto* bar = new QProgressBar;
   TScriptControl* control = addControl(c, ControlKind::ProgressBar, bar);
-  if (!control) return;
   bar->setRange(0, 100);
   bar->setValue(0);
   bar->setTextVisible(false);
   placeControl(c, control, "p");
+  return nullptr;
 }
 
-void createImage(Call& c) {
+BuiltinResult createImage(BuiltinCall& c) {
   auto* image = new QLabel;
   TScriptControl* control = addControl(c, ControlKind::Image, image);
-  if (!control) return;
   image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   placeControl(c, control, "parent");
+  return nullptr;
 }
 
-void createHyperLink(Call& c) {
+BuiltinResult createHyperLink(BuiltinCall& c) {
   auto* link = new THyperLink;
   TScriptControl* control = addControl(c, ControlKind::HyperLink, link);
-  if (!control) return;
   placeControl(c, control, "parent");
   link->setURL(c.str("url"));
   link->setCaption(c.str("c"));
+  return nullptr;
 }
 
-void showModal(Call& c) {
-  auto* form = c.required<TScriptForm>(ControlKind::Form);
-  if (!form) return;
+BuiltinResult showModal(BuiltinCall& c) {
+  auto* form = required<TScriptForm>(c, ControlKind::Form);
+  if (!form) return nullptr;
   if (form->isVisible()) throw platform::AppError(kVisibleWindowModal);
   form->exec();
+  return nullptr;
 }
 
-void showUnmodal(Call& c) {
-  if (auto* form = c.required<TScriptForm>(ControlKind::Form)) form->show();
+BuiltinResult showUnmodal(BuiltinCall& c) {
+  if (auto* form = required<TScriptForm>(c, ControlKind::Form)) form->show();
+  return nullptr;
 }
 
-void closeForm(Call& c) {
-  if (auto* form = c.required<TScriptForm>(ControlKind::Form)) form->done(0);
+BuiltinResult closeForm(BuiltinCall& c) {
+  if (auto* form = required<TScriptForm>(c, ControlKind::Form)) form->done(0);
+  return nullptr;
 }
 
-void centerForm(Call& c) {
-  if (auto* form = c.required<TScriptForm>(ControlKind::Form)) form->centred = true;
+BuiltinResult centerForm(BuiltinCall& c) {
+  if (auto* form = required<TScriptForm>(c, ControlKind::Form)) form->centred = true;
+  return nullptr;
 }
 
-void repaint(Call& c) {
-  if (TScriptControl* form = c.named({ControlKind::Form})) form->widget()->repaint();
+BuiltinResult repaint(BuiltinCall& c) {
+  if (TScriptControl* form = named(c, {ControlKind::Form})) form->widget()->repaint();
+  return nullptr;
 }
 
-void freeObject(Call& c) { c.interp.RemoveControl(c.interp.FindControl(c.str("name"))); }
+BuiltinResult freeObject(BuiltinCall& c) {
+  c.interp.RemoveControl(c.interp.FindControl(c.str("name")));
+  return nullptr;
+}
 
-void setCaption(Call& c) {
+BuiltinResult setCaption(BuiltinCall& c) {
   using K = ControlKind;
-  TScriptControl* t = c.named({K::Button, K::Panel, K::RadioButton, K::CheckBox, K::Label, K::TextEdit});
-  if (!t) return;
+  TScriptControl* t = named(c, {K::Button, K::Panel, K::RadioButton, K::CheckBox, K::Label, K::TextEdit});
+  if (!t) return nullptr;
   std::string caption = c.str("caption");
   switch (t->kind()) {
     case K::Panel: t->as<TBevelPanel>()->setCaption(caption); break;
@@ -266,22 +284,24 @@ void setCaption(Call& c) {
     case K::TextEdit: t->as<QLineEdit>()->setText(platform::toQString(caption)); break;
     default: t->as<QAbstractButton>()->setText(platform::toQString(caption)); break;
   }
+  return nullptr;
 }
 
-void getCaption(Call& c) {
+BuiltinResult getCaption(BuiltinCall& c) {
   std::string text;
-  if (TScriptControl* t = c.named({ControlKind::TextEdit})) text = platform::fromQString(t->as<QLineEdit>()->text());
-  c.result = TCInterpreterEx::NewStringValue(text);
+  if (TScriptControl* t = named(c, {ControlKind::TextEdit})) text = platform::fromQString(t->as<QLineEdit>()->text());
+  return TCInterpreterEx::NewStringValue(text);
 }
 
-void setEnabled(Call& c) {
+BuiltinResult setEnabled(BuiltinCall& c) {
   using K = ControlKind;
-  if (TScriptControl* t = c.named({K::CheckBox, K::RadioButton, K::Button})) t->widget()->setEnabled(c.flag("enabled"));
+  if (TScriptControl* t = named(c, {K::CheckBox, K::RadioButton, K::Button})) t->widget()->setEnabled(c.flag("enabled"));
+  return nullptr;
 }
 
-void setChecked(Call& c) {
-  TScriptControl* t = c.named({ControlKind::CheckBox, ControlKind::RadioButton});
-  if (!t) return;
+BuiltinResult setChecked(BuiltinCall& c) {
+  TScriptControl* t = named(c, {ControlKind::CheckBox, ControlKind::RadioButton});
+  if (!t) return nullptr;
   auto* button = t->as<QAbstractButton>();
   bool checked = c.flag("checked");
   // A radio button of a group may be unchecked too, leaving the group without a choice.
@@ -289,28 +309,33 @@ void setChecked(Call& c) {
   if (!checked) button->setAutoExclusive(false);
   button->setChecked(checked);
   button->setAutoExclusive(exclusive);
+  return nullptr;
 }
 
-void isChecked(Call& c) {
-  TScriptControl* t = c.named({ControlKind::CheckBox, ControlKind::RadioButton});
-  c.result = TCInterpreterEx::NewBoolValue(t && t->as<QAbstractButton>()->isChecked());
+BuiltinResult isChecked(BuiltinCall& c) {
+  TScriptControl* t = named(c, {ControlKind::CheckBox, ControlKind::RadioButton});
+  return TCInterpreterEx::NewBoolValue(t && t->as<QAbstractButton>()->isChecked());
 }
 
-void setColor(Call& c) {
-  TScriptControl* t = c.named({ControlKind::Label, ControlKind::Panel});
-  if (!t) return;
+BuiltinResult setColor(BuiltinCall& c) {
+  TScriptControl* t = named(c, {ControlKind::Label, ControlKind::Panel});
+  if (!t) return nullptr;
   QColor color = colorValue(c.num("color"));
-  if (auto* panel = t->as<TBevelPanel>()) return panel->setColor(color);
+  if (auto* panel = t->as<TBevelPanel>()) {
+    panel->setColor(color);
+    return nullptr;
+  }
   QWidget* w = t->widget();
   QPalette pal = w->palette();
   pal.setColor(QPalette::Window, color);
   w->setPalette(pal);
   w->setAutoFillBackground(true);
+  return nullptr;
 }
 
-void setAlign(Call& c) {
-  TScriptControl* t = c.named({ControlKind::Image, ControlKind::Panel});
-  if (!t) return;
+BuiltinResult setAlign(BuiltinCall& c) {
+  TScriptControl* t = named(c, {ControlKind::Image, ControlKind::Panel});
+  if (!t) return nullptr;
   switch (c.num("align")) {
     case 1: applyAlign(t->widget(), TAlign::alTop); break;
     case 2: applyAlign(t->widget(), TAlign::alRight); break;
@@ -319,139 +344,96 @@ void setAlign(Call& c) {
     case 5: applyAlign(t->widget(), TAlign::alBottom); break;
     default: break;
   }
+  return nullptr;
 }
 
-void setFontStyle(Call& c) {
-  TScriptControl* t = c.named({ControlKind::Label});
-  if (!t) return;
+BuiltinResult setFontStyle(BuiltinCall& c) {
+  TScriptControl* t = named(c, {ControlKind::Label});
+  if (!t) return nullptr;
   std::string style = c.str("style");
-  if (style != "Bold" && style != "Normal") return;  // no other style is defined
+  if (style != "Bold" && style != "Normal") return nullptr;  // no other style is defined
   QFont f = t->widget()->font();
   f.setBold(style == "Bold");
   t->widget()->setFont(f);
+  return nullptr;
 }
 
-void setWordWrap(Call& c) {
-  if (TScriptControl* t = c.named({ControlKind::Label})) t->as<QLabel>()->setWordWrap(c.flag("ww"));
+BuiltinResult setWordWrap(BuiltinCall& c) {
+  if (TScriptControl* t = named(c, {ControlKind::Label})) t->as<QLabel>()->setWordWrap(c.flag("ww"));
+  return nullptr;
 }
 
-void setPanelBorders(Call& c) {
-  if (TScriptControl* t = c.named({ControlKind::Panel})) {
+BuiltinResult setPanelBorders(BuiltinCall& c) {
+  if (TScriptControl* t = named(c, {ControlKind::Panel})) {
     t->as<TBevelPanel>()->setBevelOuter(TBevelCut::bvNone);
     t->as<TBevelPanel>()->setBevelInner(TBevelCut::bvNone);
   }
+  return nullptr;
 }
 
-void setProgress(Call& c) {
-  if (TScriptControl* t = c.named({ControlKind::ProgressBar})) {
+BuiltinResult setProgress(BuiltinCall& c) {
+  if (TScriptControl* t = named(c, {ControlKind::ProgressBar})) {
     auto* bar = t->as<QProgressBar>();
     bar->setValue(std::clamp(c.num("progress"), bar->minimum(), bar->maximum()));
   }
+  return nullptr;
 }
 
-void getListBoxCurrentItem(Call& c) {
+BuiltinResult getListBoxCurrentItem(BuiltinCall& c) {
   std::string text;
-  if (TScriptControl* t = c.named({ControlKind::ListBox})) {
+  if (TScriptControl* t = named(c, {ControlKind::ListBox})) {
     auto* list = t->as<QListWidget>();
     if (list->currentRow() < 0) throw platform::AppError(kListIndexError);
     text = platform::fromQString(list->currentItem()->text());
   }
-  c.result = TCInterpreterEx::NewStringValue(text);
+  return TCInterpreterEx::NewStringValue(text);
 }
 
-void setPictureFromXML(Call& c) {
-  TScriptControl* t = c.named({ControlKind::Image});
-  if (!t) return;
-  const TXML& package = c.ctx.package;
+BuiltinResult setPictureFromXML(BuiltinCall& c) {
+  TScriptControl* t = named(c, {ControlKind::Image});
+  if (!t) return nullptr;
+  const TXML& package = c.host.package;
   std::string wanted = c.str("imagename");
   int n = package.CountNodes(package.Root(), "xml.binfiles.file");
   for (int i = 1; i <= n; ++i) {
     std::string element = "xml.binfiles.file[" + std::to_string(i) + "]";
     if (package.GetText(package.Root(), element + ".id") != wanted) continue;
     if (auto bytes = package.GetBitmap(package.Root(), element + ".bin")) setPicture(t->as<QLabel>(), *bytes);
-    return;
+    break;
   }
+  return nullptr;
 }
 
-void setHandler(Call& c, const char* param, bool doubleClicks) {
-  int32_t number = c.interp.FindControl(c.str("name"));
-  if (number == 0) return;
-  c.interp.Control(number).handler = c.str(param).substr(0, 255);  // entry texts hold at most 255 characters
-  TScriptControl* t = scriptControl(c.interp, number);
-  if (doubleClicks && t && t->kind() == ControlKind::ListBox) t->routeDoubleClicks = true;
+BuiltinResult setClickHandler(BuiltinCall& c) {
+  setHandler(c, "ch", false);
+  return nullptr;
 }
-void setClickHandler(Call& c) { setHandler(c, "ch", false); }
-void setDoubleClickHandler(Call& c) { setHandler(c, "dch", true); }
 
-void setListBoxArray(Call& c) {
-  auto* list = c.required<QListWidget>(ControlKind::ListBox);
-  if (!list) return;
+BuiltinResult setDoubleClickHandler(BuiltinCall& c) {
+  setHandler(c, "dch", true);
+  return nullptr;
+}
+
+BuiltinResult setListBoxArray(BuiltinCall& c) {
+  auto* list = required<QListWidget>(c, ControlKind::ListBox);
+  if (!list) return nullptr;
   int32_t n = c.interp.GetArraySize(c.args, "array");
   for (int32_t i = 1; i <= n; ++i) list->addItem(platform::toQString(c.interp.GetStringVar(c.args, "array", i)));
+  return nullptr;
 }
 
-void setImage(Call& c) {
-  auto* image = c.required<QLabel>(ControlKind::Image);
-  if (!image) return;
-  setPicture(image, platform::readFile(c.str("file")));
+BuiltinResult setImage(BuiltinCall& c) {
+  auto* image = required<QLabel>(c, ControlKind::Image);
+  if (image) setPicture(image, platform::readFile(c.str("file")));
+  return nullptr;
 }
 
-void print(Call& c) {
-  if (auto* memo = c.required<QPlainTextEdit>(ControlKind::TextField, "textfield"))
+BuiltinResult print(BuiltinCall& c) {
+  if (auto* memo = required<QPlainTextEdit>(c, ControlKind::TextField, "textfield"))
     memo->appendPlainText(labelText(c.str("s1")));
+  return nullptr;
 }
 
-const std::unordered_map<std::string, Builtin>& builtins() {
-  static const std::unordered_map<std::string, Builtin> table = {
-      {"createForm", createForm},
-      {"createPanel", createPanel},
-      {"createLabel", createLabel},
-      {"createButton", createButton},
-      {"createCheckbox", createCheckbox},
-      {"createRadiobutton", createRadiobutton},
-      {"createTextedit", createTextedit},
-      {"createTextfield", createTextfield},
-      {"createListBox", createListBox},
-      {"createProgressBar", createProgressBar},
-      {"createImage", createImage},
-      {"createHyperLink", createHyperLink},
-      {"showModal", showModal},
-      {"showUnmodal", showUnmodal},
-      {"closeForm", closeForm},
-      {"centerForm", centerForm},
-      {"repaint", repaint},
-      {"freeObject", freeObject},
-      {"setCaption", setCaption},
-      {"getCaption", getCaption},
-      {"setEnabled", setEnabled},
-      {"setChecked", setChecked},
-      {"isChecked", isChecked},
-      {"setColor", setColor},
-      {"setAlign", setAlign},
-      {"setFontStyle", setFontStyle},
-      {"setWordWrap", setWordWrap},
-      {"setPanelBorders", setPanelBorders},
-      {"setProgress", setProgress},
-      {"getListBoxCurrentItem", getListBoxCurrentItem},
-      {"setPictureFromXML", setPictureFromXML},
-      {"setClickHandler", setClickHandler},
-      {"setDoubleClickHandler", setDoubleClickHandler},
-      {"setListBoxArray", setListBoxArray},
-      {"setImage", setImage},
-      {"print", print},
-  };
-  return table;
-}
-
-}  // namespace
-
-bool runWindowBuiltin(TCInterpreterEx& interp, const std::string& name, TScriptVar* args, WindowContext& ctx,
-                      std::unique_ptr<TScriptVar>& result) {
-  auto it = builtins().find(name);
-  if (it == builtins().end()) return false;
-  Call call{interp, args, ctx, result};
-  it->second(call);
-  return true;
-}
+}  // namespace builtins
 
 }  // namespace installer

@@ -6,6 +6,8 @@
 #include <iterator>
 
 #include "installer/host/builtin_table.h"
+#include "installer/host/system_builtins.h"
+#include "installer/host/window_builtins.h"
 #include "installer/script/c_parser.h"
 #include "installer/script/c_scanner.h"
 #include "platform/core/message_box.h"
@@ -35,22 +37,10 @@ std::string slashed(std::string path) {
   return path;
 }
 
-// The drive part as the built-in defines it.
-std::string drivePart(const std::string& name) {
-  if (name.size() >= 2 && name[1] == ':') return name.substr(0, 2);
-  if (name.rfind("\\\\", 0) == 0) {
-    size_t server = name.find('\\', 2);
-    if (server == std::string::npos) return name;
-    size_t share = name.find('\\', server + 1);
-    return share == std::string::npos ? name : name.substr(0, share);
-  }
-  return {};
-}
-
 }  // namespace
 
 FakeSetupHost::FakeSetupHost(const std::string& scriptPath, const std::vector<PackagedFile>& files)
-    : script_(readAll(scriptPath)) {
+    : script_(readAll(scriptPath)), host_(package_, record_) {
   package_.LoadFromBytes(packageBytes(setupPackage(script_, files)), "test.lmsp");
   interp_.OnInitialize = [](script::TCInterpreterEx& i) { installer::registerBuiltins(i); };
   interp_.OnExecuteCustomFunction = [this](script::TCInterpreterEx&, const std::string& name,
@@ -98,12 +88,14 @@ std::vector<std::string> FakeSetupHost::messageTexts() const {
   return texts;
 }
 
+// Built-ins that neither show windows nor touch the system are the installer's own.
 std::unique_ptr<script::TScriptVar> FakeSetupHost::call(const std::string& name, script::TScriptVar* args) {
   std::unique_ptr<script::TScriptVar> result;
-  if (installer::runPureBuiltin(interp_, name, args, random_, result) ||
-      installer::runMessageBuiltin(interp_, name, args, result) || runWindowBuiltin(name, args, result) ||
-      runSystemBuiltin(name, args, result))
-    return result;
+  const installer::BuiltinDef* def = installer::findBuiltin(name);
+  using K = installer::BuiltinKind;
+  if (def && (def->kind == K::Pure || def->kind == K::Message || def->kind == K::Package))
+    return installer::runBuiltin(*def, interp_, args, host_);
+  if (runWindowBuiltin(name, args, result) || runSystemBuiltin(name, args, result)) return result;
   unexpected.push_back("built-in not served by the test host: " + name);
   return result;
 }
@@ -120,18 +112,7 @@ void FakeSetupHost::create(script::TScriptVar* args, const std::string& kind, co
   if (kind != "createTextedit" && kind != "createTextfield" && kind != "createListBox" &&
       kind != "createProgressBar" && kind != "createImage")
     c->caption = interp_.GetStringVar(args, "c");
-  if (kind == "createLabel") {
-    std::string converted;
-    for (size_t i = 0; i < c->caption.size(); ++i) {
-      if (c->caption[i] == '\\' && i + 1 < c->caption.size() && c->caption[i + 1] == 'n') {
-        converted += '\r';
-        ++i;
-      } else {
-        converted += c->caption[i];
-      }
-    }
-    c->caption = converted;
-  }
+  if (kind == "createLabel") c->caption = installer::labelCaption(c->caption);
   std::string handler = handlerParam.empty() ? std::string() : interp_.GetStringVar(args, handlerParam);
   if (interp_.FindControl(name)) unexpected.push_back("second object named " + name);
   interp_.AddControl(std::move(c), name, handler);
@@ -250,16 +231,8 @@ bool FakeSetupHost::runSystemBuiltin(const std::string& name, script::TScriptVar
                                      std::unique_ptr<script::TScriptVar>& result) {
   using V = script::TCInterpreterEx;
   auto s = [&](const char* param) { return interp_.GetStringVar(args, param); };
-  const TXMLNode* root = package_.Root();
-  if (name == "getStringFromXML") {
-    result = V::NewStringValue(package_.GetText(root, s("s1")));
-  } else if (name == "getTokenNumber") {
-    result = V::NewIntValue(package_.CountNodes(root, s("s1")));
-  } else if (name == "getFileSizeFromXML") {
-    auto bytes = package_.GetStream(root, s("s1"));
-    result = V::NewIntValue(bytes ? int32_t(bytes->size()) : 0);
-  } else if (name == "installFile") {
-    auto bytes = package_.GetStream(root, s("s1"));
+  if (name == "installFile") {
+    auto bytes = package_.GetStream(package_.Root(), s("s1"));
     if (!bytes) {
       unexpected.push_back("installFile from a path that leads nowhere: " + s("s1"));
     } else {
@@ -270,8 +243,6 @@ bool FakeSetupHost::runSystemBuiltin(const std::string& name, script::TScriptVar
     bool found = false;
     for (const auto& f : existingFolders) found = found || slashed(f) == slashed(s("dir"));
     result = V::NewBoolValue(found);
-  } else if (name == "extractFileDrive") {
-    result = V::NewStringValue(drivePart(s("name")));
   } else if (name == "getProgramFilesDir") {
     if (programFilesDirFails)
       platform::showMessage("Konnte Programm-Ordner nicht finden!", "Fehler", platform::MsgIcon::Error);
@@ -292,9 +263,7 @@ bool FakeSetupHost::runSystemBuiltin(const std::string& name, script::TScriptVar
     record_.Add("dateien", s("s1"));
   } else if (name == "writeRegistryString") {
     registry[s("s1")] = s("s2");
-    std::string path = s("s1");
-    size_t root = path.find('\\'), value = path.rfind('\\');
-    record_.Add("registry", path.substr(0, root) + "\\" + path.substr(root, value - root));
+    record_.Add("registry", installer::registryTarget(s("s1")).recordLine);
   } else if (name == "shellExecute") {
     started.push_back(s("file") + "|" + s("parameters") + "|" + s("directory"));
   } else if (name == "addToUninstallData") {

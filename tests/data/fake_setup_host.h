@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "installer/host/package_writer.h"
-#include "installer/host/pure_builtins.h"
+#include "installer/host/builtin_call.h"
 #include "installer/host/uninstall_record.h"
 #include "installer/host/xml.h"
 #include "installer/script/c_interpreter.h"
@@ -87,8 +87,8 @@ class FakeSetupHost {
   std::string script_;
   TXML package_;
   script::TCInterpreterEx interp_;
-  installer::ScriptRandom random_;
   UninstallRecord record_;
+  installer::BuiltinHost host_;
 };
 
 }  // namespace setup_test

@@ -55,6 +55,16 @@ TEST(BuiltinTable, SignaturesScriptsDependOn) {
   }
 }
 
+// Dispatch finds each row by its exact name, and nothing for any other spelling.
+TEST(BuiltinTable, FindsEveryRowByItsExactName) {
+  for (const auto& f : builtinFunctions()) {
+    EXPECT_EQ(installer::findBuiltin(f.name), &f) << f.name;
+    EXPECT_NE(f.handler, nullptr) << f.name;
+  }
+  for (const char* other : {"messagebox", "MessageBox", "md5", "installFile ", "", "main"})
+    EXPECT_EQ(installer::findBuiltin(other), nullptr) << other;
+}
+
 TEST(BuiltinTable, RegistersConstantsAfterScriptGlobalsAndFunctionsAfterScriptOnes) {
   platform::MessageRecorder boxes;
   script::TCInterpreterEx in;

@@ -24,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace reg = platform::registry;
-using installer::SystemContext;
+using installer::BuiltinHost;
 using script::TCInterpreterEx;
 using script::TScriptVar;
 
@@ -97,16 +97,17 @@ class SystemBuiltins : public ::testing::Test {
 using Lines = std::vector<std::string>;
 
 // The host's dispatch as the installer does it, minus the windows; an unknown name fails.
-script::TOnExecuteCustomFunction dispatch(SystemContext& ctx) {
-  auto random = std::make_shared<installer::ScriptRandom>();
-  return [&ctx, random](TCInterpreterEx& in, const std::string& name, TScriptVar* args) {
-    std::unique_ptr<TScriptVar> result;
-    if (!installer::runPureBuiltin(in, name, args, *random, result) &&
-        !installer::runMessageBuiltin(in, name, args, result)) {
-      EXPECT_TRUE(installer::runSystemBuiltin(in, name, args, ctx, result)) << name;
-    }
-    return result;
+script::TOnExecuteCustomFunction dispatch(BuiltinHost& host) {
+  return [&host](TCInterpreterEx& in, const std::string& name, TScriptVar* args) -> std::unique_ptr<TScriptVar> {
+    const installer::BuiltinDef* def = installer::findBuiltin(name);
+    EXPECT_TRUE(def && def->kind != installer::BuiltinKind::Window) << name;
+    return def ? installer::runBuiltin(*def, in, args, host) : nullptr;
   };
+}
+
+std::unique_ptr<TScriptVar> call(const char* name, BuiltinHost& host) {
+  TCInterpreterEx in;
+  return installer::runBuiltin(*installer::findBuiltin(name), in, nullptr, host);
 }
 
 void loadWithBuiltins(script_test::ScriptFixture& f, const std::string& script) {
@@ -329,8 +330,8 @@ TEST_F(SystemBuiltins, ScriptInstallsAndSavesTheRecord) {
 
   script_test::ScriptFixture f;
   loadWithBuiltins(f, script);
-  SystemContext ctx{package, uninstall};
-  f.interp.OnExecuteCustomFunction = dispatch(ctx);
+  BuiltinHost host(package, uninstall);
+  f.interp.OnExecuteCustomFunction = dispatch(host);
   f.runMain();
   std::vector<std::string> texts;
   for (const auto& b : f.boxes.shown) texts.push_back(b.text);
@@ -353,8 +354,8 @@ TEST_F(SystemBuiltins, ScriptErrorsOfInstallFileAndSaveEndTheRun) {
   };
   for (const auto& [call, inMessage] : cases) {
     script_test::ScriptFixture f;
-    SystemContext ctx{package, uninstall};
-    f.interp.OnExecuteCustomFunction = dispatch(ctx);
+    BuiltinHost host(package, uninstall);
+    f.interp.OnExecuteCustomFunction = dispatch(host);
     loadWithBuiltins(f, "void main() { " + call + " }");
     std::string error;
     try {
@@ -371,10 +372,8 @@ TEST_F(SystemBuiltins, ScriptErrorsOfInstallFileAndSaveEndTheRun) {
 TEST_F(SystemBuiltins, StartMenuItemsAsScriptArray) {
   fs::create_directories(dir_ / "share/applications/Spiele");
   fs::create_directories(dir_ / "share/applications/Lumo");
-  SystemContext ctx{package, uninstall};
-  std::unique_ptr<TScriptVar> result;
-  TCInterpreterEx in;
-  ASSERT_TRUE(installer::runSystemBuiltin(in, "getStartmenuItems", nullptr, ctx, result));
+  BuiltinHost host(package, uninstall);
+  std::unique_ptr<TScriptVar> result = call("getStartmenuItems", host);
   ASSERT_TRUE(result && result->IsArray);
   EXPECT_EQ(result->VarType, script::kTypeString);
   EXPECT_EQ(result->Size, 2);
@@ -383,16 +382,13 @@ TEST_F(SystemBuiltins, StartMenuItemsAsScriptArray) {
 }
 
 TEST_F(SystemBuiltins, ShowFolderDialogEndsInSeparator) {
-  TCInterpreterEx in;
-  std::unique_ptr<TScriptVar> result;
-  SystemContext ctx{package, uninstall};
-  EXPECT_FALSE(installer::runSystemBuiltin(in, "showFolderDialog", nullptr, ctx, result));  // no chooser here
+  BuiltinHost host(package, uninstall);
+  EXPECT_EQ(call("showFolderDialog", host)->StringAt(0), "");  // without a chooser: as cancelled
   const std::pair<const char*, const char*> cases[] = {
       {"/opt/Lumo", "/opt/Lumo\\"}, {"/opt/Lumo/", "/opt/Lumo/"}, {"", ""}};
   for (const auto& [chosen, seen] : cases) {
-    ctx.chooseFolder = [chosen = std::string(chosen)] { return chosen; };
-    ASSERT_TRUE(installer::runSystemBuiltin(in, "showFolderDialog", nullptr, ctx, result));
-    EXPECT_EQ(result->StringAt(0), seen);
+    host.chooseFolder = [chosen = std::string(chosen)] { return chosen; };
+    EXPECT_EQ(call("showFolderDialog", host)->StringAt(0), seen);
   }
 }
 
@@ -412,8 +408,8 @@ TEST_F(SystemBuiltins, ShellExecuteStartsWithoutShell) {
     return true;
   });
   script_test::ScriptFixture f;
-  SystemContext ctx{package, uninstall};
-  f.interp.OnExecuteCustomFunction = dispatch(ctx);
+  BuiltinHost host(package, uninstall);
+  f.interp.OnExecuteCustomFunction = dispatch(host);
   loadWithBuiltins(f, "void main() { shellExecute(\"spiel\", \"-a \" + chr(34) + \"b c\" + chr(34) + \"; rm\", \"" + win("bin") +
                          "\"); shellExecute(\"" + win("bin\\liesmich.txt") + "\", \"\", \"\"); "
                          "shellExecute(\"" + win("bin\\fehlt") + "\", \"\", \"\"); }");

@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "installer/host/builtin_table.h"
-#include "installer/host/pure_builtins.h"
-#include "installer/host/system_builtins.h"
 #include "installer/host/uninstall_record.h"
 #include "installer/host/xml.h"
 #include "installer/script/c_interpreter.h"
@@ -137,21 +135,6 @@ bool loadScript(const std::string& text, script::TCInterpreterEx& interp, std::o
   return true;
 }
 
-// The built-ins that only read the system: headless runs give their real answers.
-bool onlyReads(const std::string& name) {
-  static const char* const kReading[] = {"directoryExists", "extractFileDrive", "getProgramFilesDir",
-                                         "getStartmenuDir", "getDesktopDir", "getStartmenuItems"};
-  for (const char* r : kReading)
-    if (name == r) return true;
-  return false;
-}
-
-const installer::BuiltinDef* builtin(const std::string& name) {
-  for (const auto& f : installer::builtinFunctions())
-    if (name == f.name) return &f;
-  return nullptr;
-}
-
 }  // namespace
 
 int checkScript(const std::string& path, std::ostream& out, std::ostream& err) {
@@ -188,36 +171,31 @@ int runScript(const std::string& path, std::istream& in, std::ostream& out, std:
     }
   }
   UninstallRecord uninstall;
-  installer::SystemContext system{package, uninstall, [&]() {
+  installer::BuiltinHost host(package, uninstall);
+  host.chooseFolder = [&]() {
     out << "[showFolderDialog]\nZielordner (leer: Abbrechen)? " << std::flush;
     std::string folder;
     if (!std::getline(in, folder)) folder.clear();
     out << "\n";
     return platform::utf8ToWin1252(folder);
-  }};
-  installer::ScriptRandom random;
+  };
+  // Programs are never started headless.
+  host.startProgram = [&](const std::string& file, const std::string& parameters, const std::string&) {
+    out << "[shellExecute]\n" << forTerminal(file + " " + parameters) << " (nicht gestartet)\n";
+  };
+  // Without windows. Built-ins that only read the system give their real answers; without
+  // --package or --root nothing else outside the run is read or changed.
+  auto acts = [&](installer::BuiltinKind kind) {
+    using K = installer::BuiltinKind;
+    return kind == K::Pure || kind == K::Message || kind == K::Query || (options.system && kind != K::Window);
+  };
   interp.OnExecuteCustomFunction = [&](script::TCInterpreterEx& i, const std::string& name,
-                                       script::TScriptVar* args) {
-    std::unique_ptr<script::TScriptVar> result;
-    if (installer::runPureBuiltin(i, name, args, random, result) ||
-        installer::runMessageBuiltin(i, name, args, result))
-      return result;
-    if (options.system && name == "shellExecute") {
-      out << "[shellExecute]\n"
-          << forTerminal(i.GetStringVar(args, "file") + " " + i.GetStringVar(args, "parameters"))
-          << " (nicht gestartet)\n";
-      return result;
-    }
-    if ((options.system || onlyReads(name)) && installer::runSystemBuiltin(i, name, args, system, result))
-      return result;
-    // Windows (and, without a package, system changes) are left out headless; the script gets
-    // an empty result.
+                                       script::TScriptVar* args) -> std::unique_ptr<script::TScriptVar> {
+    const installer::BuiltinDef* def = installer::findBuiltin(name);
+    if (!def) return nullptr;
+    if (acts(def->kind)) return installer::runBuiltin(*def, i, args, host);
     err << "lmsp run: " << name << " ohne Wirkung\n";
-    const installer::BuiltinDef* def = builtin(name);
-    if (def && def->resultType == script::kTypeString) return script::TCInterpreterEx::NewStringValue("");
-    if (def && def->resultType == script::kTypeInt) return script::TCInterpreterEx::NewIntValue(0);
-    if (def && def->resultType == script::kTypeBool) return script::TCInterpreterEx::NewBoolValue(false);
-    return result;
+    return installer::emptyResult(*def);
   };
   interp.ClearControls();
   try {

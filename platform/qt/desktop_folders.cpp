@@ -1,0 +1,19 @@
+#include "platform/qt/desktop_folders.h"
+
+#include <QStandardPaths>
+
+namespace platform {
+
+namespace {
+
+std::filesystem::path location(QStandardPaths::StandardLocation which) {
+  return std::filesystem::path(QStandardPaths::writableLocation(which).toStdString());
+}
+
+}  // namespace
+
+std::filesystem::path startMenuFolder() { return location(QStandardPaths::GenericDataLocation) / "applications"; }
+
+std::filesystem::path desktopFolder() { return location(QStandardPaths::DesktopLocation); }
+
+}  // namespace platform
