@@ -58,7 +58,7 @@ int loadAndCopy(const char* package, const char* outDir) {
     std::string file = "xml.binfiles.file[" + std::to_string(i) + "].";
     std::string id = xml.GetText(root, file + "id");
     const TXMLNode* bin = TXML::FindAttribute(root, file + "bin");
-    writeAll(fs::path(outDir) / id, bin->Value.view());
+    writeAll(fs::path(outDir) / id, xml.ValueText(bin));
   }
   std::printf("%.3f %.3f %d\n", loadMs, msSince(start), count);
   return 0;

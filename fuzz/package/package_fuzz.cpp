@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   TXML xml;
   try {
-    xml.LoadFromBytes(package, "fuzz.lmsp");
+    // Odd sizes check the digest too.
+    xml.LoadFromBytes(package, "fuzz.lmsp", size % 2 ? TXML::Digest::Verify : TXML::Digest::Ignore);
   } catch (const platform::AppError&) {
     if (xml.Root()) __builtin_trap();  // a failed load must build no tree
   }

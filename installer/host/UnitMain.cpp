@@ -92,7 +92,7 @@ bool TForm1::FormCreate(const std::filesystem::path& programFile) {
     return false;
   }
   try {
-    XML1.LoadFromNativeFile(package, shown);
+    XML1.LoadFromNativeFile(package, shown, TXML::Digest::Verify);
   } catch (const std::exception& e) {
     // A damaged package never runs.
     fatal(e.what(), "Kritischer Fehler");
@@ -133,6 +133,11 @@ void TForm1::Timer1Timer() {
     CInterpreterEx1.CallFunction(CInterpreterEx1.FindFunction("main"));
   } catch (const std::exception& e) {
     // A run-time error ends the run; the program ends after the report like after main.
+    installer::reportScriptError(e.what());
+  }
+  try {
+    host_.files.flush();
+  } catch (const std::exception& e) {
     installer::reportScriptError(e.what());
   }
   CInterpreterEx1.FreeGlobals();

@@ -11,6 +11,7 @@
 #include "installer/host/uninstall_record.h"
 #include "installer/host/xml.h"
 #include "installer/script/c_interpreter.h"
+#include "platform/core/file_batch.h"
 
 namespace installer {
 
@@ -22,6 +23,7 @@ struct BuiltinHost {
   const TXML& package;
   UninstallRecord& uninstall;
   ScriptRandom random;
+  platform::FileBatch files;  // what installFile writes; flushed before the record is saved
   // showFolderDialog: the chosen folder, or the empty text when the user cancels. Unset: "".
   std::function<std::string()> chooseFolder;
   // shellExecute; unset: the desktop's way of opening (platform::shellOpen).

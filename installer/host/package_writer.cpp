@@ -1,20 +1,28 @@
 #include "installer/host/package_writer.h"
 
 #include <cstdint>
+#include <cstring>
+#include <fstream>
 #include <limits>
 
+#include "installer/host/package_digest.h"
 #include "installer/host/xml.h"
 #include "platform/core/errors.h"
 #include "platform/core/files.h"
+#include "platform/core/sha256.h"
 
 namespace {
 
-size_t blockSize(const std::optional<std::string>& block) {
-  if (!block) return 0;
-  if (block->size() > size_t(std::numeric_limits<int32_t>::max()))
-    throw platform::AppError("Ein Eintrag von " + std::to_string(block->size()) +
+void checkBlockSize(uint64_t size) {
+  if (size > uint64_t(std::numeric_limits<int32_t>::max()))
+    throw platform::AppError("Ein Eintrag von " + std::to_string(size) +
                              " Bytes ist f\xFCr ein Installationspaket zu gro\xDF (h\xF6" "chstens " +
                              std::to_string(std::numeric_limits<int32_t>::max()) + " Bytes).");
+}
+
+size_t blockSize(const std::optional<std::string>& block) {
+  if (!block) return 0;
+  checkBlockSize(block->size());
   return TXML::kBlockHeaderSize + block->size();
 }
 
@@ -36,23 +44,36 @@ void appendInt32(std::string& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out += char((v >> (8 * i)) & 0xFF);
 }
 
+void appendBlockHeader(std::string& out, uint64_t size) {
+  appendInt32(out, uint32_t(size));
+  appendInt32(out, 0);
+}
+
 void appendBlock(std::string& out, const std::optional<std::string>& block) {
   if (!block) return;
-  appendInt32(out, uint32_t(block->size()));
-  appendInt32(out, 0);
+  appendBlockHeader(out, block->size());
   out += *block;
 }
 
 void appendList(std::string& out, const std::vector<PackageNode>& list);
 
-void appendNode(std::string& out, const PackageNode& n, bool hasNext) {
+struct RecordFlags {
+  bool name = false, value = false, attributes = false, children = false, next = false;
+};
+
+void appendRecord(std::string& out, RecordFlags f) {
   char record[TXML::kRecordSize] = {};
-  record[24] = n.name ? 1 : 0;
-  record[26] = n.value ? 1 : 0;
-  record[27] = n.attributes.empty() ? 0 : 1;
-  record[28] = n.children.empty() ? 0 : 1;
-  record[29] = hasNext ? 1 : 0;
+  record[24] = f.name ? 1 : 0;
+  record[26] = f.value ? 1 : 0;
+  record[27] = f.attributes ? 1 : 0;
+  record[28] = f.children ? 1 : 0;
+  record[29] = f.next ? 1 : 0;
   out.append(record, sizeof record);
+}
+
+void appendNode(std::string& out, const PackageNode& n, bool hasNext) {
+  appendRecord(out, {.name = bool(n.name), .value = bool(n.value), .attributes = !n.attributes.empty(),
+                     .children = !n.children.empty(), .next = hasNext});
   appendBlock(out, n.name);
   appendBlock(out, n.value);
   appendList(out, n.attributes);
@@ -85,8 +106,16 @@ std::string packageBytes(const PackageNode& root) {
   return out;
 }
 
+void appendDigest(std::string& package) {
+  platform::Sha256 sha;
+  sha.update(package);
+  package += package_digest::trailer(sha.finish(), package.size());
+}
+
 void writePackageFile(const std::filesystem::path& path, const PackageNode& root) {
-  platform::writeNativeFileAtomically(path, packageBytes(root));
+  std::string bytes = packageBytes(root);
+  appendDigest(bytes);
+  platform::writeNativeFileAtomically(path, bytes);
 }
 
 PackageNode setupPackage(std::string script, std::vector<PackagedFile> files) {
@@ -106,4 +135,71 @@ PackageNode setupPackage(std::string script, std::vector<PackagedFile> files) {
   PackageNode root;
   root.children.push_back(std::move(xml));
   return root;
+}
+
+namespace {
+
+// An element or attribute as the setup layout writes it: its record and name block.
+void appendNamed(std::string& out, const char* name, RecordFlags flags) {
+  flags.name = true;
+  appendRecord(out, flags);
+  appendBlockHeader(out, std::strlen(name));
+  out += name;
+}
+
+uint64_t sourceSize(const PackagedSource& f) {
+  std::error_code ec;
+  uint64_t size = std::filesystem::file_size(f.file, ec);
+  if (ec)
+    throw platform::AppError("Die Datei \"" + platform::systemPath(f.file) + "\" kann nicht gelesen werden: " +
+                             platform::systemErrorText(ec.value()));
+  checkBlockSize(size);
+  return size;
+}
+
+// Reads exactly `size` bytes of the file to the end of `out`.
+void appendFileBytes(std::string& out, const PackagedSource& f, uint64_t size) {
+  const std::string shown = "\"" + platform::systemPath(f.file) + "\"";
+  std::ifstream in(f.file, std::ios::binary);
+  const size_t at = out.size();
+  out.resize(at + size);
+  if (in) in.read(out.data() + at, std::streamsize(size));
+  if (!in || uint64_t(in.gcount()) != size || in.peek() != std::ifstream::traits_type::eof())
+    throw platform::AppError("Die Datei " + shown + " kann nicht gelesen werden oder hat sich beim Packen ge\xE4ndert.");
+}
+
+}  // namespace
+
+std::string setupPackageBytes(const std::string& script, const std::vector<PackagedSource>& files) {
+  checkBlockSize(script.size());
+  std::vector<uint64_t> sizes;
+  sizes.reserve(files.size());
+  uint64_t total = 5 * (TXML::kRecordSize + TXML::kBlockHeaderSize + 8) + 2 * TXML::kBlockHeaderSize + script.size() +
+                   package_digest::kTrailerSize;
+  for (const PackagedSource& f : files) {
+    checkBlockSize(f.id.size());
+    sizes.push_back(sourceSize(f));
+    total += 3 * (TXML::kRecordSize + TXML::kBlockHeaderSize) + 4 + 2 + 3 + 2 * TXML::kBlockHeaderSize +
+             f.id.size() + sizes.back();
+  }
+  std::string out;
+  out.reserve(total);
+  appendRecord(out, {.children = true});
+  appendNamed(out, "xml", {.children = true});
+  appendNamed(out, "program", {.attributes = true, .next = true});
+  appendNamed(out, "text", {.value = true});
+  appendBlockHeader(out, script.size());
+  out += script;
+  appendNamed(out, "binfiles", {.children = !files.empty()});
+  for (size_t i = 0; i < files.size(); ++i) {
+    appendNamed(out, "file", {.attributes = true, .next = i + 1 < files.size()});
+    appendNamed(out, "id", {.value = true, .next = true});
+    appendBlockHeader(out, files[i].id.size());
+    out += files[i].id;
+    appendNamed(out, "bin", {.value = true});
+    appendBlockHeader(out, sizes[i]);
+    appendFileBytes(out, files[i], sizes[i]);
+  }
+  appendDigest(out);
+  return out;
 }

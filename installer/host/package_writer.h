@@ -13,11 +13,15 @@ struct PackageNode {
   std::vector<PackageNode> children;
 };
 
-// The file's bytes for the tree below `root`. A name or value longer than a block can announce
-// raises platform::AppError.
+// The file's bytes for the tree below `root`, without a digest. A name or value longer than a
+// block can announce raises platform::AppError.
 std::string packageBytes(const PackageNode& root);
 
-// Written through a temporary file, so a failed write leaves an existing package as it was.
+// Appends the digest of everything in `package` (package_digest.h).
+void appendDigest(std::string& package);
+
+// The tree's bytes and their digest, written through a temporary file, so a failed write leaves
+// an existing package as it was.
 void writePackageFile(const std::filesystem::path& path, const PackageNode& root);
 
 struct PackagedFile {
@@ -28,3 +32,12 @@ struct PackagedFile {
 // The installer's layout: xml.program.text holds the script, xml.binfiles.file[i] holds the
 // attributes id and bin of file i.
 PackageNode setupPackage(std::string script, std::vector<PackagedFile> files);
+
+// The same layout with the files read from disk straight into their place in the package, and
+// the digest at its end: the package is held once, the files not at all. Raises AppError when a
+// file cannot be read, is too big for a package, or changes its size meanwhile.
+struct PackagedSource {
+  std::string id;  // Windows-1252
+  std::filesystem::path file;
+};
+std::string setupPackageBytes(const std::string& script, const std::vector<PackagedSource>& files);

@@ -1,9 +1,11 @@
 #include "installer/host/system_builtins.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/core/error_text.h"
 #include "platform/core/errors.h"
 #include "platform/core/files.h"
 #include "platform/core/message_box.h"
@@ -116,27 +118,38 @@ std::unique_ptr<TScriptVar> stringArray(const std::vector<std::string>& items) {
 
 }  // namespace
 
-void createMissingFolders(const std::string& folderPart, UninstallRecord& uninstall) {
+std::optional<FolderFailure> createMissingFolders(const std::string& folderPart, UninstallRecord& uninstall,
+                                                  platform::FileBatch& files) {
   platform::nativePath(folderPart);  // a drive letter fails before anything is created
+  std::optional<FolderFailure> failure;
   for (size_t i = 0; i < folderPart.size(); ++i) {
     if (!isSeparator(folderPart[i])) continue;
     const std::string prefix = folderPart.substr(0, i + 1);
-    const fs::path folder = platform::nativePath(prefix);
-    std::error_code ec;
-    if (fs::is_directory(folder, ec)) continue;
-    fs::create_directory(folder, ec);  // a failure shows in the write that follows
-    uninstall.Add("ordner", prefix);
+    bool created = false;
+    int error = files.makeFolder(platform::nativePath(prefix), created);
+    if (error && !failure) failure = FolderFailure{prefix, error};
+    if (created || error) uninstall.Add("ordner", prefix);
   }
+  return failure;
+}
+
+std::string folderFailureText(const FolderFailure& f) {
+  const std::string reason = f.error == ENOTDIR || f.error == EEXIST ? "an seiner Stelle liegt eine Datei"
+                                                                     : platform::localizedErrorText(f.error);
+  return "Der Ordner \"" + f.folder + "\" kann nicht erstellt werden: " + reason + ".";
 }
 
 void installFile(const TXML& package, const std::string& xmlPath, const std::string& target,
-                 UninstallRecord& uninstall) {
+                 UninstallRecord& uninstall, platform::FileBatch& files) {
   const TXMLNode* data = TXML::FindAttribute(package.Root(), xmlPath);
   if (!data)
     throw platform::AppError("Das Paket enth\xE4lt keine Daten unter \"" + xmlPath + "\".");
-  createMissingFolders(target, uninstall);
-  platform::writeFileAtomically(target, data->Value.view());
-  if (looksExecutable(data->Value.view())) makeExecutable(platform::nativePath(target));
+  // The folder that could not be made is the cause; the file would only fail after it.
+  if (auto failure = createMissingFolders(target, uninstall, files))
+    throw platform::AppError(folderFailureText(*failure));
+  const bool executable = looksExecutable(package.ValueText(data, 4));
+  if (!files.write(platform::nativePath(target), package.ValueContent(data), executable, target))
+    package.RaiseCutShort();
   uninstall.Add("dateien", target);
 }
 
@@ -216,14 +229,15 @@ std::vector<std::string> startMenuItems() {
   return names;
 }
 
-std::string createLink(const std::string& shortcut, const std::string& target, UninstallRecord& uninstall) {
+std::string createLink(const std::string& shortcut, const std::string& target, UninstallRecord& uninstall,
+                       platform::FileBatch& files) {
   std::string written = shortcut;
   if (endsWithIgnoreCase(written, ".lnk")) written.resize(written.size() - 4);
   written += ".desktop";
   const fs::path linkFile = platform::nativePath(written);
   std::error_code ec;
   const fs::path targetFile = fs::absolute(platform::nativePath(target), ec);
-  createMissingFolders(shortcut, uninstall);
+  createMissingFolders(shortcut, uninstall, files);
   std::string name = linkFile.stem().string();
   try {
     platform::writeFileAtomically(written, desktopEntry(name, targetFile));
@@ -244,7 +258,7 @@ namespace builtins {
 using script::TCInterpreterEx;
 
 BuiltinResult installFile(BuiltinCall& c) {
-  installer::installFile(c.host.package, c.str("s1"), c.str("s2"), c.host.uninstall);
+  installer::installFile(c.host.package, c.str("s1"), c.str("s2"), c.host.uninstall, c.host.files);
   return nullptr;
 }
 
@@ -290,7 +304,7 @@ BuiltinResult showFolderDialog(BuiltinCall& c) {
 }
 
 BuiltinResult createLink(BuiltinCall& c) {
-  installer::createLink(c.str("s1"), c.str("s2"), c.host.uninstall);
+  installer::createLink(c.str("s1"), c.str("s2"), c.host.uninstall, c.host.files);
   return nullptr;
 }
 
@@ -300,6 +314,7 @@ BuiltinResult writeRegistryString(BuiltinCall& c) {
 }
 
 BuiltinResult shellExecute(BuiltinCall& c) {
+  c.host.files.flush();  // what the program may read is on disk before it starts
   if (c.host.startProgram)
     c.host.startProgram(c.str("file"), c.str("parameters"), c.str("directory"));
   else
@@ -313,6 +328,7 @@ BuiltinResult addToUninstallData(BuiltinCall& c) {
 }
 
 BuiltinResult saveUninstallData(BuiltinCall& c) {
+  c.host.files.flush();  // the record never names files that a crash could still take away
   c.host.uninstall.Save(c.str("s1"));
   return nullptr;
 }

@@ -5,6 +5,7 @@
 //
 // Paths arrive as Windows-1252 script texts with '\' or '/' between folders; a drive letter has
 // no meaning here and fails with a clear file error before anything is touched.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,17 +16,23 @@ namespace installer {
 // Failures that end a built-in (a file that cannot be written, a drive letter) raise
 // platform::AppError, which the interpreter turns into the run's error.
 
-
 // Creates every missing folder along `folderPart` (a path ending in a separator counts up to its
 // last separator), outermost first, recording each created prefix (with its separator) in
-// "ordner". A folder that cannot be created is recorded all the same; the following write fails.
-void createMissingFolders(const std::string& folderPart, UninstallRecord& uninstall);
+// "ordner". A folder that cannot be created is recorded all the same; the first of them is
+// returned with the reason.
+struct FolderFailure {
+  std::string folder;  // as the script named it, with its separator
+  int error;           // errno
+};
+std::optional<FolderFailure> createMissingFolders(const std::string& folderPart, UninstallRecord& uninstall,
+                                                  platform::FileBatch& files);
+std::string folderFailureText(const FolderFailure& failure);  // German, names the folder and why
 
-// Writes the bytes at the XML path to `target` atomically, creating missing folders first, and
-// records the target in "dateien". A path that leads nowhere writes and records nothing and
-// raises AppError.
+// Writes the bytes at the XML path to `target` (through `files`: not flushed yet), creating
+// missing folders first, and records the target in "dateien". A path that leads nowhere writes
+// and records nothing and raises AppError; so does a folder that cannot be made, naming it.
 void installFile(const TXML& package, const std::string& xmlPath, const std::string& target,
-                 UninstallRecord& uninstall);
+                 UninstallRecord& uninstall, platform::FileBatch& files);
 
 // Number of bytes at the XML path; 0 when the path leads nowhere (a script adding sizes for a
 // progress bar stays sound).
@@ -59,7 +66,8 @@ std::vector<std::string> startMenuItems();
 // Writes a desktop entry pointing to `target` under the shortcut's name (".lnk" becomes
 // ".desktop"), creating missing folders along the shortcut path; records the file written in
 // "dateien" and returns its path (empty when nothing could be written).
-std::string createLink(const std::string& shortcut, const std::string& target, UninstallRecord& uninstall);
+std::string createLink(const std::string& shortcut, const std::string& target, UninstallRecord& uninstall,
+                       platform::FileBatch& files);
 
 // Starts `file` detached without a shell: an executable directly with `parameters` split as a
 // command line, anything else with xdg-open. Nothing is reported; false when nothing started.

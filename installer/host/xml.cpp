@@ -1,41 +1,62 @@
 #include "installer/host/xml.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <unordered_map>
 
+#include "installer/host/package_digest.h"
+#include "platform/core/error_text.h"
 #include "platform/core/errors.h"
 #include "platform/core/files.h"
+#include "platform/core/sha256.h"
 
-// The package's bytes, held once: a read-only mapping of the file (filled from the page cache
-// only where it is read), or a copy of bytes handed in. A file system that cannot map the file
-// gets it read into memory instead. Like the program file itself, the mapped package must not
-// be cut short while the installer runs.
-struct TXML::Buffer {
-  const char* data = nullptr;
-  size_t size = 0;
-  void* mapping = nullptr;
-  std::string copy;
-
-  Buffer() = default;
-  Buffer(const Buffer&) = delete;
-  Buffer& operator=(const Buffer&) = delete;
-  ~Buffer() {
-    if (mapping) ::munmap(mapping, size);
-  }
-  void hold(std::string bytes) {
-    copy = std::move(bytes);
-    data = copy.data();
-    size = copy.size();
-  }
+// Where the value bytes come from: the package file, read when asked, or bytes handed in.
+struct TXML::Source {
+  virtual ~Source() = default;
+  virtual uint64_t size() const = 0;
+  // Up to n bytes at offset; fewer only where the bytes end.
+  virtual size_t readAt(uint64_t offset, char* out, size_t n) const = 0;
+  virtual platform::FileContent content(uint64_t offset, uint64_t size) const = 0;
+  virtual void adviseSequential() const {}
 };
 
 namespace {
+
+struct MemorySource : TXML::Source {
+  explicit MemorySource(std::string_view b) : bytes(b) {}
+  uint64_t size() const override { return bytes.size(); }
+  size_t readAt(uint64_t offset, char* out, size_t n) const override {
+    if (offset >= bytes.size()) return 0;
+    n = std::min<uint64_t>(n, bytes.size() - offset);
+    std::memcpy(out, bytes.data() + offset, n);
+    return n;
+  }
+  platform::FileContent content(uint64_t offset, uint64_t size) const override {
+    platform::FileContent c;
+    c.size = size;
+    c.bytes = std::string_view(bytes).substr(std::min<uint64_t>(offset, bytes.size()), size);
+    return c;
+  }
+  std::string bytes;
+};
+
+struct FileSource : TXML::Source {
+  FileSource(std::unique_ptr<platform::FileReader> f, std::string s) : file(std::move(f)), shown(std::move(s)) {}
+  uint64_t size() const override { return file->size(); }
+  size_t readAt(uint64_t offset, char* out, size_t n) const override { return file->readAt(offset, out, n, shown); }
+  platform::FileContent content(uint64_t offset, uint64_t size) const override {
+    platform::FileContent c;
+    c.file = file.get();
+    c.offset = offset;
+    c.size = size;
+    c.shownSource = shown;
+    return c;
+  }
+  void adviseSequential() const override { file->adviseSequential(); }
+  std::unique_ptr<platform::FileReader> file;
+  std::string shown;
+};
 
 std::string quoted(const std::string& name) { return "\"" + name + "\""; }
 
@@ -98,133 +119,249 @@ int strictDecimal(std::string_view text) {
   throw platform::AppError(platform::integerConversionText(std::string(text)));
 }
 
+// Names in blocks of their own, each distinct short name once: lookups compare them over and
+// over, and a package names its thousands of files with the same few words.
+class NameArena {
+ public:
+  const char* add(std::string_view name) {
+    if (name.empty()) return nullptr;
+    const bool shared = name.size() <= kSharedUpTo;
+    if (shared)
+      if (auto it = interned_.find(name); it != interned_.end()) return it->second;
+    if (name.size() > capacity_ - used_) {
+      capacity_ = std::max(kBlock, name.size());
+      blocks_.push_back(std::make_unique<char[]>(capacity_));
+      used_ = 0;
+    }
+    char* copy = blocks_.back().get() + used_;
+    std::memcpy(copy, name.data(), name.size());
+    used_ += name.size();
+    if (shared) interned_.emplace(std::string_view(copy, name.size()), copy);
+    return copy;
+  }
+
+ private:
+  static constexpr size_t kBlock = 64 * 1024;
+  static constexpr size_t kSharedUpTo = 64;
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  size_t capacity_ = 0, used_ = 0;
+  std::unordered_map<std::string_view, const char*> interned_;
+};
+
+// Reads the package from its start in large pieces, handing out the few bytes the tree needs and
+// passing over the values. With a digest to check, every byte before the digest goes through it.
+class Scanner {
+ public:
+  Scanner(const TXML::Source& source, platform::Sha256* digest) : source_(source), digest_(digest) {}
+
+  uint64_t pos = 0;
+
+  // The next n bytes, valid until the next call; null when the bytes end before them.
+  const char* take(size_t n) {
+    if (pos < start_ || pos + n > start_ + filled_) refill(n);
+    if (pos + n > start_ + filled_) return nullptr;
+    const char* p = buffer_.data() + (pos - start_);
+    pos += n;
+    return p;
+  }
+
+  // Passes over n bytes that lie within the source; false when it ended before them.
+  bool skip(uint64_t n) {
+    if (!digest_) {
+      pos += n;
+      return true;
+    }
+    while (n > 0) {
+      size_t piece = size_t(std::min<uint64_t>(n, kPiece));
+      if (!take(piece)) return false;
+      n -= piece;
+    }
+    return true;
+  }
+
+  // Everything up to pos has gone through the digest.
+  void digestAll() { digestUpTo(pos); }
+
+ private:
+  static constexpr size_t kPiece = 128 * 1024;
+
+  void digestUpTo(uint64_t end) {
+    if (!digest_ || end <= digested_) return;
+    digest_->update(std::string_view(buffer_.data() + (digested_ - start_), size_t(end - digested_)));
+    digested_ = end;
+  }
+
+  void refill(size_t n) {
+    const uint64_t end = start_ + filled_;
+    digestUpTo(std::min(pos, end));
+    size_t keep = pos >= start_ && pos < end ? size_t(end - pos) : 0;
+    if (keep) std::memmove(buffer_.data(), buffer_.data() + (pos - start_), keep);
+    start_ = pos;
+    filled_ = keep;
+    if (buffer_.size() < std::max(n, kPiece)) buffer_.resize(std::max(n, kPiece));
+    filled_ += source_.readAt(start_ + filled_, buffer_.data() + filled_, buffer_.size() - filled_);
+  }
+
+  const TXML::Source& source_;
+  platform::Sha256* digest_;
+  std::vector<char> buffer_;
+  uint64_t start_ = 0;  // file position of buffer_[0]
+  size_t filled_ = 0;
+  uint64_t digested_ = 0;
+};
+
+bool byName(const TXMLNode* a, const TXMLNode* b) { return a->Name.view() < b->Name.view(); }
+
 }  // namespace
+
+struct TXML::Tree {
+  std::deque<TXMLNode> nodes;
+  std::deque<TXMLChildIndex> indexes;
+  NameArena names;
+};
 
 TXML::TXML() = default;
 TXML::~TXML() = default;
 
-void TXML::LoadFromFile(const std::string& fileName) {
-  LoadFromNativeFile(platform::nativePath(fileName), fileName);
+void TXML::LoadFromFile(const std::string& fileName, Digest digest) {
+  LoadFromNativeFile(platform::nativePath(fileName), fileName, digest);
 }
 
-void TXML::LoadFromNativeFile(const std::filesystem::path& native, const std::string& fileName) {
-  int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
-  auto cannotRead = [&](int err) {
-    if (fd >= 0) ::close(fd);
+void TXML::LoadFromNativeFile(const std::filesystem::path& native, const std::string& fileName, Digest digest) {
+  int error = 0;
+  auto file = platform::FileReader::open(native, error);
+  if (!file)
     throw platform::AppError("Das Installationspaket " + quoted(fileName) +
-                             " kann nicht gelesen werden: " + platform::systemErrorText(err));
-  };
-  if (fd < 0) cannotRead(errno);
-  struct stat st{};
-  if (::fstat(fd, &st) != 0) cannotRead(errno);
-  if (!S_ISREG(st.st_mode)) cannotRead(EISDIR);
-
-  auto buffer = std::make_unique<Buffer>();
-  size_t size = size_t(st.st_size);
-  void* mapping = size ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
-  if (mapping != MAP_FAILED) {
-    ::madvise(mapping, size, MADV_WILLNEED);
-    buffer->mapping = mapping;
-    buffer->data = static_cast<const char*>(mapping);
-    buffer->size = size;
-  } else {
-    // Never more than the size seen at the start; a file that shrinks meanwhile is taken as
-    // far as it goes (and then found truncated).
-    std::string bytes(size, '\0');
-    size_t got = 0;
-    while (got < size) {
-      ssize_t n = ::read(fd, bytes.data() + got, size - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) cannotRead(errno);
-      if (n == 0) break;
-      got += size_t(n);
-    }
-    bytes.resize(got);
-    buffer->hold(std::move(bytes));
-  }
-  ::close(fd);
-  parse(std::move(buffer), fileName);
+                             " kann nicht gelesen werden: " + platform::localizedErrorText(error));
+  load(std::make_unique<FileSource>(std::move(file), fileName), fileName, digest);
 }
 
-void TXML::LoadFromBytes(std::string_view bytes, const std::string& shownName) {
-  auto buffer = std::make_unique<Buffer>();
-  buffer->hold(std::string(bytes));
-  parse(std::move(buffer), shownName);
+void TXML::LoadFromBytes(std::string_view bytes, const std::string& shownName, Digest digest) {
+  load(std::make_unique<MemorySource>(bytes), shownName, digest);
 }
 
 // Pre-order as the file stores it: record, name, value, attribute subtree, child subtree, next
 // sibling. Pending subtrees wait on an explicit stack, so neither long lists nor deep nesting
 // use the call stack.
-void TXML::parse(std::unique_ptr<Buffer> buffer, const std::string& shownName) {
+void TXML::load(std::unique_ptr<Source> source, const std::string& shownName, Digest digest) {
+  const uint64_t size = source->size();
+  std::optional<platform::Sha256Digest> expected;
+  if (size >= package_digest::kTrailerSize) {
+    std::string tail(package_digest::kTrailerSize, '\0');
+    tail.resize(source->readAt(size - tail.size(), tail.data(), tail.size()));
+    expected = package_digest::parseTrailer(tail, size);
+  }
+  std::optional<platform::Sha256> hash;
+  if (expected && digest == Digest::Verify) hash.emplace();
+  source->adviseSequential();
+  Scanner in(*source, hash ? &*hash : nullptr);
+
   struct Pending {
-    const TXMLNode* parent;
+    TXMLNode* parent;
     const TXMLNode** slot;
   };
-  const char* data = buffer->data;
-  const size_t size = buffer->size;
-  size_t pos = 0;
-  std::deque<TXMLNode> nodes;
+  auto tree = std::make_unique<Tree>();
   const TXMLNode* root = nullptr;
   std::vector<Pending> pending{{nullptr, &root}};
 
-  auto readBlock = [&](TXMLData& block) {
-    if (size - pos < kBlockHeaderSize)
-      raiseDamaged(shownName, "es endet nach " + std::to_string(size) +
-                                  " Bytes mitten in einem Datenblock");
-    int32_t n = readInt32(data + pos);
+  auto endsEarly = [&](const char* where) {
+    raiseDamaged(shownName, size == 0 ? std::string("die Datei ist leer")
+                                      : "es endet nach " + std::to_string(size) + " Bytes mitten in " + where);
+  };
+  // The block's size, checked against what the file still holds.
+  auto blockSize = [&]() -> uint32_t {
+    const uint64_t at = in.pos;
+    const char* header = in.take(kBlockHeaderSize);
+    if (!header) endsEarly("einem Datenblock");
+    int32_t n = readInt32(header);
     if (n < 0)
-      raiseDamaged(shownName, "der Datenblock bei Byte " + std::to_string(pos) +
-                                  " hat die ung\xFCltige L\xE4nge " + std::to_string(n));
-    size_t remaining = size - pos - kBlockHeaderSize;
-    if (size_t(n) > remaining)
-      raiseDamaged(shownName, "der Datenblock bei Byte " + std::to_string(pos) + " k\xFCndigt " +
-                                  std::to_string(n) + " Bytes an, es folgen nur noch " +
-                                  std::to_string(remaining));
-    block.Size = n;
-    block.Bytes = data + pos + kBlockHeaderSize;
-    pos += kBlockHeaderSize + size_t(n);
+      raiseDamaged(shownName, "der Datenblock bei Byte " + std::to_string(at) + " hat die ung\xFCltige L\xE4nge " +
+                                  std::to_string(n));
+    uint64_t remaining = size - in.pos;
+    if (uint64_t(n) > remaining)
+      raiseDamaged(shownName, "der Datenblock bei Byte " + std::to_string(at) + " k\xFCndigt " + std::to_string(n) +
+                                  " Bytes an, es folgen nur noch " + std::to_string(remaining));
+    return uint32_t(n);
   };
 
   while (!pending.empty()) {
     Pending next = pending.back();
     pending.pop_back();
-    if (size - pos < kRecordSize)
-      raiseDamaged(shownName, size == 0 ? std::string("die Datei ist leer")
-                                        : "es endet nach " + std::to_string(size) +
-                                              " Bytes mitten in einem Knoten");
-    const char* record = data + pos;
-    pos += kRecordSize;
-    TXMLNode& node = nodes.emplace_back();
+    const char* record = in.take(kRecordSize);
+    if (!record) endsEarly("einem Knoten");
+    TXMLNode& node = tree->nodes.emplace_back();
     node.Parent = next.parent;
     node.HasName = record[24] != 0;
     node.HasValue = record[26] != 0;
     node.HasAttributes = record[27] != 0;
     node.HasChildren = record[28] != 0;
     node.HasNext = record[29] != 0;
-    if (node.HasName) readBlock(node.Name);
-    if (node.HasValue) readBlock(node.Value);
+    if (node.HasName) {
+      uint32_t n = blockSize();
+      const char* name = in.take(n);
+      if (!name) endsEarly("einem Datenblock");
+      node.Name.Size = int32_t(n);
+      node.Name.Bytes = tree->names.add(std::string_view(name, n));
+    }
+    if (node.HasValue) {
+      uint32_t n = blockSize();
+      node.Value.Size = int32_t(n);
+      node.Value.Offset = in.pos;
+      if (!in.skip(n)) endsEarly("einem Datenblock");
+    }
     *next.slot = &node;
     if (node.HasNext) pending.push_back({next.parent, &node.NextSibling});
     if (node.HasChildren) pending.push_back({&node, &node.FirstChild});
     if (node.HasAttributes) pending.push_back({&node, &node.FirstAttribute});
   }
-  // Bytes after the complete tree are left unread, as they always were.
-  // Lookups compare names over and over; gathered in one small block they stay in the cache
-  // instead of lying between the embedded files.
-  size_t namesSize = 0;
-  for (const TXMLNode& n : nodes) namesSize += size_t(n.Name.Size);
-  auto names = std::make_unique<char[]>(namesSize);
-  size_t used = 0;
-  for (TXMLNode& n : nodes) {
-    if (!n.HasName) continue;
-    std::memcpy(names.get() + used, n.Name.Bytes, size_t(n.Name.Size));
-    n.Name.Bytes = names.get() + used;
-    used += size_t(n.Name.Size);
+  // Bytes after the complete tree are left unread, as they always were, unless they are a
+  // digest: that must be whole and cover the whole tree.
+  bool hasDigest = false;
+  if (in.pos < size) {
+    std::string after(size_t(std::min<uint64_t>(size - in.pos, package_digest::kTrailerSize)), '\0');
+    after.resize(source->readAt(in.pos, after.data(), after.size()));
+    if (package_digest::looksLikeTrailer(after)) {
+      if (!expected || in.pos + package_digest::kTrailerSize != size)
+        raiseDamaged(shownName, "die Pr\xFC" "fsumme am Ende ist unvollst\xE4ndig");
+      hasDigest = true;
+    }
   }
-  buffer_ = std::move(buffer);
-  names_ = std::move(names);
-  nodes_ = std::move(nodes);
+  if (hash && hasDigest) {
+    in.digestAll();
+    if (hash->finish() != *expected) raiseDamaged(shownName, "die Pr\xFC" "fsumme stimmt nicht");
+  }
+
+  // "file[i]" is the i-th child named "file": sorted by name, each name's children stay in order.
+  for (TXMLNode& node : tree->nodes) {
+    if (!node.FirstChild) continue;
+    TXMLChildIndex& index = tree->indexes.emplace_back();
+    for (const TXMLNode* c = node.FirstChild; c; c = c->NextSibling) index.byName.push_back(c);
+    if (!std::is_sorted(index.byName.begin(), index.byName.end(), byName))
+      std::stable_sort(index.byName.begin(), index.byName.end(), byName);
+    node.Children = &index;
+  }
+
+  source_ = std::move(source);
+  tree_ = std::move(tree);
   root_ = root;
+  shownName_ = shownName;
+  hasDigest_ = hasDigest;
+}
+
+void TXML::RaiseCutShort() const {
+  raiseDamaged(shownName_, "es ist seit dem Start der Installation gek\xFCrzt worden");
+}
+
+std::string TXML::ValueText(const TXMLNode* node, size_t limit) const {
+  if (!node || !source_) return {};
+  std::string bytes(std::min<size_t>(size_t(node->Value.Size), limit), '\0');
+  if (source_->readAt(node->Value.Offset, bytes.data(), bytes.size()) < bytes.size()) RaiseCutShort();
+  return bytes;
+}
+
+platform::FileContent TXML::ValueContent(const TXMLNode* node) const {
+  if (!node || !source_) return {};
+  return source_->content(node->Value.Offset, uint64_t(node->Value.Size));
 }
 
 std::vector<std::string> TXML::SplitPath(const std::string& path) {
@@ -251,18 +388,27 @@ int TXML::ElementIndex(const std::string& component) {
   return strictDecimal(trimBlanks(std::string_view(component).substr(open + 1, close - open - 1)));
 }
 
-// Counting equal names on the way gives each candidate's SiblingIndex without walking the list
-// again for every one of them.
+namespace {
+
+// The children of `node` named `name`, in list order.
+std::pair<const TXMLNode* const*, const TXMLNode* const*> namedChildren(const TXMLNode* node, std::string_view name) {
+  if (!node || !node->Children) return {nullptr, nullptr};
+  const auto& all = node->Children->byName;
+  auto first = std::lower_bound(all.begin(), all.end(), name,
+                                [](const TXMLNode* n, std::string_view w) { return n->Name.view() < w; });
+  auto last = std::upper_bound(first, all.end(), name,
+                               [](std::string_view w, const TXMLNode* n) { return w < n->Name.view(); });
+  return {all.data() + (first - all.begin()), all.data() + (last - all.begin())};
+}
+
+}  // namespace
+
 const TXMLNode* TXML::FindChild(const TXMLNode* node, const std::string& component) {
   if (!node) return nullptr;
   std::string name = ElementName(component);
   int index = ElementIndex(component);
-  int seen = 0;
-  for (const TXMLNode* child = node->FirstChild; child; child = child->NextSibling) {
-    if (!sameName(child->Name, name)) continue;
-    if (++seen == index) return child;
-  }
-  return nullptr;
+  auto [first, last] = namedChildren(node, name);
+  return index >= 1 && index <= last - first ? first[index - 1] : nullptr;
 }
 
 const TXMLNode* TXML::FindElement(const TXMLNode* node, const std::vector<std::string>& components) {
@@ -279,19 +425,12 @@ int TXML::SiblingIndex(const TXMLNode* node) {
 }
 
 int TXML::CountChildren(const TXMLNode* node, std::string_view name) {
-  if (!node) return 0;
-  int count = 0;
-  for (const TXMLNode* child = node->FirstChild; child; child = child->NextSibling)
-    if (sameName(child->Name, name)) ++count;
-  return count;
+  auto [first, last] = namedChildren(node, name);
+  return int(last - first);
 }
 
 std::string TXML::NameText(const TXMLNode* node) {
   return node ? std::string(node->Name.view()) : std::string();
-}
-
-std::string TXML::ValueText(const TXMLNode* node) {
-  return node ? std::string(node->Value.view()) : std::string();
 }
 
 const TXMLNode* TXML::FindAttribute(const TXMLNode* node, const std::string& path) {
@@ -319,10 +458,9 @@ std::optional<std::string> TXML::GetBitmap(const TXMLNode* node, const std::stri
   const TXMLNode* a = FindAttribute(node, path);
   if (!a) return std::nullopt;
   // File header (14 bytes) and at least the size word of the smallest info header.
-  std::string_view bytes = a->Value.view();
-  if (bytes.size() < 18 || bytes[0] != 'B' || bytes[1] != 'M')
-    throw platform::AppError("Bitmap ist ung\xFCltig.");
-  return std::string(bytes);
+  std::string head = ValueText(a, 18);
+  if (head.size() < 18 || head[0] != 'B' || head[1] != 'M') throw platform::AppError("Bitmap ist ung\xFCltig.");
+  return ValueText(a);
 }
 
 int TXML::CountNodes(const TXMLNode* node, const std::string& path) const {

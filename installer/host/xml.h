@@ -2,10 +2,14 @@
 // The installer's package document: a tree of named nodes read back from the binary dump in the
 // package file, queried by dotted paths such as "xml.binfiles.file[2].bin".
 //
-// The file's bytes are held once and values point into them; names are gathered in one small
-// block of their own. The tree never changes
-// after loading. Damaged input fails as a whole (platform::AppError) and leaves the document as
-// it was.
+// Loading reads the node records in one pass and keeps the tree; the value bytes (the embedded
+// files) stay in the package and are read when a query asks for them, so memory holds the tree
+// only. Children are indexed by name when the package loads: "file[i]" is found at once. The
+// tree never changes after loading. Damaged input fails as a whole (platform::AppError) and
+// leaves the document as it was.
+//
+// A package may end in a digest of everything before it (see package_digest.h); readers that
+// know nothing of it never read it.
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -15,20 +19,34 @@
 #include <string_view>
 #include <vector>
 
-// A block of the file: `Size` bytes at `Bytes`, owned by the document.
+#include "platform/core/file_batch.h"
+
+// A name: `Size` bytes at `Bytes`, owned by the document.
 struct TXMLData {
   int32_t Size = 0;
   const char* Bytes = nullptr;
   std::string_view view() const { return {Bytes, size_t(Size)}; }
 };
 
+// A value: `Size` bytes at `Offset` of the package.
+struct TXMLValue {
+  int32_t Size = 0;
+  uint64_t Offset = 0;
+};
+
+// A node's children sorted by name, each name's nodes in list order.
+struct TXMLChildIndex {
+  std::vector<const struct TXMLNode*> byName;
+};
+
 struct TXMLNode {
-  TXMLData Name;   // empty unless HasName
-  TXMLData Value;  // empty unless HasValue
+  TXMLData Name;    // empty unless HasName
+  TXMLValue Value;  // empty unless HasValue
   const TXMLNode* Parent = nullptr;
   const TXMLNode* FirstAttribute = nullptr;
   const TXMLNode* FirstChild = nullptr;
   const TXMLNode* NextSibling = nullptr;
+  const TXMLChildIndex* Children = nullptr;  // none when there are no children
   bool HasName = false, HasValue = false, HasAttributes = false, HasChildren = false,
        HasNext = false;
 };
@@ -39,6 +57,9 @@ class TXML {
   static constexpr size_t kRecordSize = 42;
   static constexpr size_t kBlockHeaderSize = 8;
 
+  // Whether loading checks the package's digest (when it has one): it then reads every byte.
+  enum class Digest { Ignore, Verify };
+
   TXML();
   ~TXML();
   TXML(const TXML&) = delete;
@@ -46,12 +67,17 @@ class TXML {
 
   const TXMLNode* Root() const { return root_; }
 
-  // Raises AppError when the file cannot be read or is damaged; the document keeps what it had.
-  void LoadFromFile(const std::string& fileName);
+  // Raises AppError when the file cannot be read or is damaged (with Verify, also when its
+  // digest does not match); the document keeps what it had.
+  void LoadFromFile(const std::string& fileName, Digest digest = Digest::Ignore);
   // The same for a file-system path (tools); `shownName` names the package in messages.
-  void LoadFromNativeFile(const std::filesystem::path& file, const std::string& shownName);
+  void LoadFromNativeFile(const std::filesystem::path& file, const std::string& shownName,
+                          Digest digest = Digest::Ignore);
   // The same from bytes in memory (copied once); `shownName` names the package in messages.
-  void LoadFromBytes(std::string_view bytes, const std::string& shownName);
+  void LoadFromBytes(std::string_view bytes, const std::string& shownName, Digest digest = Digest::Ignore);
+
+  // Whether the loaded package carries a digest (checked when it was loaded with Verify).
+  bool HasDigest() const { return hasDigest_; }
 
   // Value of the addressed attribute; "" when the path leads nowhere.
   std::string GetText(const TXMLNode* node, const std::string& path) const;
@@ -66,6 +92,13 @@ class TXML {
   // leads nowhere.
   static const TXMLNode* FindAttribute(const TXMLNode* node, const std::string& path);
 
+  // A node's value: all of it, its first `limit` bytes, or where it lies for copying it into a
+  // file. Reading a package that was cut short after loading raises AppError.
+  std::string ValueText(const TXMLNode* node, size_t limit = SIZE_MAX) const;
+  platform::FileContent ValueContent(const TXMLNode* node) const;
+  // Raises the package's "damaged" error, e.g. for a value that could not be read in full.
+  [[noreturn]] void RaiseCutShort() const;
+
   // Path helpers. A bad index text raises AppError with the integer reader's message.
   static std::vector<std::string> SplitPath(const std::string& path);
   static std::string ElementName(const std::string& component);
@@ -76,14 +109,16 @@ class TXML {
   static int SiblingIndex(const TXMLNode* node);
   static int CountChildren(const TXMLNode* node, std::string_view name);
   static std::string NameText(const TXMLNode* node);
-  static std::string ValueText(const TXMLNode* node);
+
+  struct Source;  // where the value bytes are read from
 
  private:
-  struct Buffer;
-  void parse(std::unique_ptr<Buffer> buffer, const std::string& shownName);
+  struct Tree;
+  void load(std::unique_ptr<Source> source, const std::string& shownName, Digest digest);
 
-  std::unique_ptr<Buffer> buffer_;
-  std::unique_ptr<char[]> names_;
-  std::deque<TXMLNode> nodes_;
+  std::unique_ptr<Source> source_;
+  std::unique_ptr<Tree> tree_;
   const TXMLNode* root_ = nullptr;
+  std::string shownName_;
+  bool hasDigest_ = false;
 };

@@ -91,6 +91,7 @@ class SystemBuiltins : public ::testing::Test {
   std::map<std::string, std::optional<std::string>> saved_;
   TXML package;
   UninstallRecord uninstall;
+  platform::FileBatch files;
   platform::MessageRecorder boxes;
 };
 
@@ -116,14 +117,14 @@ void loadWithBuiltins(script_test::ScriptFixture& f, const std::string& script) 
 
 TEST_F(SystemBuiltins, InstallFileCreatesMissingFoldersOutermostFirst) {
   loadPackage({{"ratefix", std::string("MZ\0\x01\xFF", 5)}, {"readme", "Hallo"}});
-  installer::installFile(package, "xml.binfiles.file[1].bin", win("prog\\Lumo\\Ratefix\\ratefix"), uninstall);
+  installer::installFile(package, "xml.binfiles.file[1].bin", win("prog\\Lumo\\Ratefix\\ratefix"), uninstall, files);
   EXPECT_EQ(readAll(dir_ / "prog/Lumo/Ratefix/ratefix"), std::string("MZ\0\x01\xFF", 5));
   EXPECT_EQ(section("ordner"), (Lines{win("prog\\Lumo\\Ratefix\\"), win("prog\\Lumo\\"), win("prog\\")}));
   EXPECT_EQ(section("dateien"), (Lines{win("prog\\Lumo\\Ratefix\\ratefix")}));
 
   // a second file into the existing folder, then the first one again (replaced, recorded twice)
-  installer::installFile(package, "xml.binfiles.file[2].bin", win("prog/Lumo/Ratefix/liesmich.txt"), uninstall);
-  installer::installFile(package, "xml.binfiles.file[2].bin", win("prog\\Lumo\\Ratefix\\ratefix"), uninstall);
+  installer::installFile(package, "xml.binfiles.file[2].bin", win("prog/Lumo/Ratefix/liesmich.txt"), uninstall, files);
+  installer::installFile(package, "xml.binfiles.file[2].bin", win("prog\\Lumo\\Ratefix\\ratefix"), uninstall, files);
   EXPECT_EQ(readAll(dir_ / "prog/Lumo/Ratefix/ratefix"), "Hallo");
   EXPECT_EQ(fs::status(dir_ / "prog/Lumo/Ratefix/liesmich.txt").permissions() & fs::perms::owner_exec,
             fs::perms::none);
@@ -137,7 +138,7 @@ TEST_F(SystemBuiltins, InstalledProgramsAreExecutable) {
   const std::pair<int, bool> cases[] = {{1, true}, {2, true}, {3, false}};
   for (const auto& [index, executable] : cases) {
     const std::string target = win("p" + std::to_string(index));
-    installer::installFile(package, "xml.binfiles.file[" + std::to_string(index) + "].bin", target, uninstall);
+    installer::installFile(package, "xml.binfiles.file[" + std::to_string(index) + "].bin", target, uninstall, files);
     auto mode = fs::status(platform::nativePath(target)).permissions();
     EXPECT_EQ((mode & fs::perms::owner_exec) != fs::perms::none, executable) << index;
   }
@@ -155,23 +156,57 @@ TEST_F(SystemBuiltins, InstallFileFailuresWriteAndRecordNothingWrong) {
     return std::string();
   };
   // a path that leads nowhere in the package
-  EXPECT_NE(message([&] { installer::installFile(package, "xml.binfiles.file[7].bin", win("new\\f"), uninstall); })
+  EXPECT_NE(message([&] { installer::installFile(package, "xml.binfiles.file[7].bin", win("new\\f"), uninstall, files); })
                 .find("xml.binfiles.file[7].bin"),
             std::string::npos);
   EXPECT_FALSE(fs::exists(dir_ / "new"));
   // a drive letter fails before any folder is made
-  EXPECT_NE(message([&] { installer::installFile(package, "xml.binfiles.file[1].bin", "C:\\Programme\\x", uninstall); })
+  EXPECT_NE(message([&] { installer::installFile(package, "xml.binfiles.file[1].bin", "C:\\Programme\\x", uninstall, files); })
                 .find("Laufwerksangabe"),
             std::string::npos);
   EXPECT_EQ(uninstall.Lines(), before);
 
-  // a folder that cannot be made (a file is in its place) is recorded all the same; the file is not
+  // a folder that cannot be made (a file is in its place) is recorded all the same, and named as
+  // the cause; the file is not recorded
   std::ofstream(dir_ / "blocker") << "file";
-  EXPECT_NE(message([&] { installer::installFile(package, "xml.binfiles.file[1].bin", win("blocker\\sub\\f"), uninstall); })
-                .find("kann nicht erstellt werden"),
-            std::string::npos);
+  EXPECT_EQ(message([&] { installer::installFile(package, "xml.binfiles.file[1].bin", win("blocker\\sub\\f"), uninstall, files); }),
+            "Der Ordner \"" + win("blocker\\") + "\" kann nicht erstellt werden: an seiner Stelle liegt eine Datei.");
   EXPECT_EQ(section("ordner"), (Lines{win("blocker\\sub\\"), win("blocker\\")}));
   EXPECT_TRUE(section("dateien").empty());
+}
+
+// A file that is there already is replaced whole (through a new file renamed over it) and keeps
+// its rights; nothing else is left in the folder.
+TEST_F(SystemBuiltins, InstallFileReplacesAnExistingFileWhole) {
+  loadPackage({{"neu", "neuer Inhalt"}});
+  fs::create_directories(dir_ / "ziel");
+  std::ofstream(dir_ / "ziel/datei") << "alter Inhalt, l\xE4nger als der neue";
+  fs::permissions(dir_ / "ziel/datei", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::create_hard_link(dir_ / "ziel/datei", dir_ / "kopie");
+  installer::installFile(package, "xml.binfiles.file[1].bin", win("ziel\\datei"), uninstall, files);
+  files.flush();
+  EXPECT_EQ(readAll(dir_ / "ziel/datei"), "neuer Inhalt");
+  EXPECT_EQ(fs::status(dir_ / "ziel/datei").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(readAll(dir_ / "kopie"), "alter Inhalt, l\xE4nger als der neue");  // a file of its own now
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "ziel"), fs::directory_iterator()), 1);
+}
+
+// The package file is read while installing: one cut short meanwhile fails that file cleanly.
+TEST_F(SystemBuiltins, PackageCutShortWhileInstallingLeavesNoPartialFile) {
+  writePackageFile(dir_ / "setup.lmsp", setupPackage("void main() { }", {{"gross", std::string(200000, 'x')}, {"klein", "k"}}));
+  package.LoadFromFile(platform::systemPath(dir_ / "setup.lmsp"));
+  installer::installFile(package, "xml.binfiles.file[2].bin", win("ziel\\klein"), uninstall, files);
+  fs::resize_file(dir_ / "setup.lmsp", 100000);
+  try {
+    installer::installFile(package, "xml.binfiles.file[1].bin", win("ziel\\gross"), uninstall, files);
+    ADD_FAILURE() << "no error";
+  } catch (const platform::AppError& e) {
+    EXPECT_NE(std::string(e.what()).find("gek\xFCrzt"), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "ziel/gross"));
+  EXPECT_EQ(readAll(dir_ / "ziel/klein"), "k");
+  EXPECT_EQ(section("dateien"), (Lines{win("ziel\\klein")}));
 }
 
 TEST_F(SystemBuiltins, ExtractFileDrive) {
@@ -275,7 +310,7 @@ TEST_F(SystemBuiltins, CreateLinkWritesDesktopEntry) {
   std::ofstream(dir_ / "opt/Ratefix/liesmich 100%.txt") << "text";
 
   std::string written = installer::createLink(win("share\\applications\\Lumo\\Ratefix.lnk"),
-                                              win("opt\\Ratefix\\ratefix"), uninstall);
+                                              win("opt\\Ratefix\\ratefix"), uninstall, files);
   EXPECT_EQ(written, win("share\\applications\\Lumo\\Ratefix.desktop"));
   const fs::path entry = dir_ / "share/applications/Lumo/Ratefix.desktop";
   EXPECT_EQ(readAll(entry), "[Desktop Entry]\nType=Application\nName=Ratefix\nExec=\"" +
@@ -285,24 +320,24 @@ TEST_F(SystemBuiltins, CreateLinkWritesDesktopEntry) {
   EXPECT_EQ(section("dateien"), (Lines{written}));
 
   // a document is opened through the desktop; the path is quoted for the Exec line
-  installer::createLink(win("home\\Desktop\\Lies mich.LNK"), win("opt\\Ratefix\\liesmich 100%.txt"), uninstall);
+  installer::createLink(win("home\\Desktop\\Lies mich.LNK"), win("opt\\Ratefix\\liesmich 100%.txt"), uninstall, files);
   EXPECT_EQ(readAll(dir_ / "home/Desktop/Lies mich.desktop"),
             "[Desktop Entry]\nType=Application\nName=Lies mich\nExec=xdg-open \"" +
                 (dir_ / "opt/Ratefix/liesmich 100%%.txt").string() + "\"\nComment=Link by Lumo\n");
 
   // characters the Exec line would interpret are escaped (and the backslash escape doubled)
-  installer::createLink(win("home\\Desktop\\x"), "/opt/a\"b$c", uninstall);
+  installer::createLink(win("home\\Desktop\\x"), "/opt/a\"b$c", uninstall, files);
   EXPECT_EQ(readAll(dir_ / "home/Desktop/x.desktop"),
             "[Desktop Entry]\nType=Application\nName=x\nExec=\"/opt/a\\\\\"b\\\\$c\"\nComment=Link by Lumo\n");
 }
 
 TEST_F(SystemBuiltins, CreateLinkFailures) {
-  EXPECT_THROW(installer::createLink("C:\\Startmen\xFC\\x.lnk", "/bin/true", uninstall), platform::AppError);
-  EXPECT_THROW(installer::createLink(win("x.lnk"), "D:\\spiel.exe", uninstall), platform::AppError);
+  EXPECT_THROW(installer::createLink("C:\\Startmen\xFC\\x.lnk", "/bin/true", uninstall, files), platform::AppError);
+  EXPECT_THROW(installer::createLink(win("x.lnk"), "D:\\spiel.exe", uninstall, files), platform::AppError);
   EXPECT_TRUE(section("dateien").empty());
   // cannot be saved: no exception, no file recorded
   std::ofstream(dir_ / "blocker") << "file";
-  EXPECT_EQ(installer::createLink(win("blocker\\x.lnk"), "/bin/true", uninstall), "");
+  EXPECT_EQ(installer::createLink(win("blocker\\x.lnk"), "/bin/true", uninstall, files), "");
   EXPECT_TRUE(section("dateien").empty());
   EXPECT_TRUE(boxes.shown.empty());
 }

@@ -81,15 +81,24 @@ TEST(InstallerStartup, PreCheckNamesTheMissingFunction) {
 }
 
 TEST(InstallerStartup, DamagedPackageNeverRuns) {
-  InstallerRun r;
-  {
-    std::ofstream f(r.dir / "setup.lmsp", std::ios::binary);
-    f << "no package at all";
+  // A package with a digest: one changed byte of an embedded file is found before the script runs.
+  std::string sealed = packageBytes(setupPackage("void main() { messageBox(\"lief\"); }", {{"a", "Inhalt"}}));
+  appendDigest(sealed);
+  std::string changed = sealed;
+  changed[changed.find("Inhalt")] = 'i';
+  for (const std::string& bytes : {std::string("no package at all"), changed}) {
+    InstallerRun r;
+    std::ofstream(r.dir / "setup.lmsp", std::ios::binary) << bytes;
+    EXPECT_FALSE(r.form.FormCreate(r.dir / "setup.exe"));
+    ASSERT_EQ(r.boxes.shown.size(), 1u);
+    EXPECT_EQ(r.boxes.shown[0].caption, "Kritischer Fehler");
+    EXPECT_EQ(r.boxes.shown[0].text.rfind("Das Installationspaket \"" + platform::systemPath(r.dir / "setup.lmsp") +
+                                              "\" ist besch\xE4" "digt",
+                                          0),
+              0u)
+        << r.boxes.shown[0].text;
+    EXPECT_FALSE(r.form.Timer1.isActive());
   }
-  EXPECT_FALSE(r.form.FormCreate(r.dir / "setup.exe"));
-  ASSERT_EQ(r.boxes.shown.size(), 1u);
-  EXPECT_EQ(r.boxes.shown[0].caption, "Kritischer Fehler");
-  EXPECT_FALSE(r.form.Timer1.isActive());
 }
 
 TEST(InstallerStartup, PackageWithoutScriptHasNoMain) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "installer/host/package_writer.h"
 #include "package_fixtures.h"
@@ -320,4 +321,93 @@ TEST(PackageLoading, LongListsAndDeepNestingNeedNoCallStack) {
   int depth = 0;
   while (n->FirstChild) n = n->FirstChild, ++depth;
   EXPECT_EQ(depth, kDepth);
+}
+
+namespace {
+
+std::string withDigest(std::string bytes) {
+  appendDigest(bytes);
+  return bytes;
+}
+
+std::string loadError(const std::string& bytes, TXML::Digest digest) {
+  TXML xml;
+  try {
+    xml.LoadFromBytes(bytes, "setup.lmsp", digest);
+  } catch (const platform::AppError& e) {
+    EXPECT_EQ(xml.Root(), nullptr);
+    return e.what();
+  }
+  return "";
+}
+
+}  // namespace
+
+TEST(PackageDigest, ChecksTheContentOnlyWhenAskedAndOnlyWhenThereIsOne) {
+  const std::string plain = examplePackage(kScript, "ratefix", "programm");
+  const std::string sealed = withDigest(plain);
+  std::string flipped = sealed;
+  flipped[plain.find("programm")] ^= 1;  // a byte of an embedded file
+  const std::string damaged = "ist besch\xE4" "digt: die Pr\xFC" "fsumme stimmt nicht";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string verified;  // part of the error with Verify, "" when it loads
+    std::string ignored;   // the same without
+  };
+  const Case cases[] = {
+      {"sealed", sealed, "", ""},
+      {"without digest, as older writers", plain, "", ""},
+      {"a changed byte", flipped, damaged, ""},
+      {"digest cut short", sealed.substr(0, sealed.size() - 3), "unvollst\xE4ndig", "unvollst\xE4ndig"},
+      {"digest of other bytes", plain + withDigest("x").substr(1), "unvollst\xE4ndig", "unvollst\xE4ndig"},
+      // A package embedded last in another ends in its own digest, which covers less.
+      {"package inside a package", examplePackage(kScript, "inner.lmsp", sealed), "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string verified = loadError(c.bytes, TXML::Digest::Verify);
+    std::string ignored = loadError(c.bytes, TXML::Digest::Ignore);
+    if (c.verified.empty()) EXPECT_EQ(verified, ""); else EXPECT_NE(verified.find(c.verified), std::string::npos) << verified;
+    if (c.ignored.empty()) EXPECT_EQ(ignored, ""); else EXPECT_NE(ignored.find(c.ignored), std::string::npos) << ignored;
+  }
+  TXML xml;
+  xml.LoadFromBytes(sealed, "setup.lmsp", TXML::Digest::Verify);
+  EXPECT_TRUE(xml.HasDigest());
+  EXPECT_EQ(xml.GetText(xml.Root(), "xml.binfiles.file[1].bin"), "programm");
+  xml.LoadFromBytes(plain, "setup.lmsp", TXML::Digest::Verify);
+  EXPECT_FALSE(xml.HasDigest());
+}
+
+TEST(PackageDigest, SetupLayoutReadFromDiskIsTheLayoutBuiltInMemory) {
+  fs::path dir = fs::temp_directory_path() / ("lms-xml-src-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::string big(70000, '\0');
+  for (size_t i = 0; i < big.size(); ++i) big[i] = char(i * 13);
+  std::ofstream(dir / "a", std::ios::binary) << big;
+  std::ofstream(dir / "leer", std::ios::binary);
+  EXPECT_EQ(setupPackageBytes(kScript, {{"a", dir / "a"}, {"\xC4", dir / "leer"}}),
+            withDigest(packageBytes(setupPackage(kScript, {{"a", big}, {"\xC4", ""}}))));
+  EXPECT_EQ(setupPackageBytes(kScript, {}), withDigest(packageBytes(setupPackage(kScript, {}))));
+  EXPECT_THROW(setupPackageBytes(kScript, {{"x", dir / "fehlt"}}), platform::AppError);
+  fs::remove_all(dir);
+}
+
+// Values are read when asked for: a package cut short after loading gives an error, no crash.
+TEST(PackageLoading, PackageCutShortAfterLoadingFailsWhereItIsRead) {
+  fs::path dir = fs::temp_directory_path() / ("lms-xml-cut-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  writePackageFile(dir / "setup.lmsp", setupPackage(kScript, {{"a", std::string(100000, 'a')}, {"b", "bbb"}}));
+  TXML xml;
+  xml.LoadFromFile(platform::systemPath(dir / "setup.lmsp"), TXML::Digest::Verify);
+  fs::resize_file(dir / "setup.lmsp", 5000);
+  EXPECT_EQ(xml.GetText(xml.Root(), "xml.program.text"), kScript);  // still there
+  try {
+    xml.GetStream(xml.Root(), "xml.binfiles.file[2].bin");
+    ADD_FAILURE() << "no error";
+  } catch (const platform::AppError& e) {
+    EXPECT_NE(std::string(e.what()).find("gek\xFCrzt"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(xml.CountNodes(xml.Root(), "xml.binfiles.file"), 2);
+  fs::remove_all(dir);
 }

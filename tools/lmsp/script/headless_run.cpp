@@ -198,6 +198,7 @@ int runScript(const std::string& path, std::istream& in, std::ostream& out, std:
     return installer::emptyResult(*def);
   };
   interp.ClearControls();
+  int code = 0;
   try {
     interp.CallFunction(interp.FindFunction("main"));
   } catch (const script::ScriptError& e) {
@@ -208,11 +209,16 @@ int runScript(const std::string& path, std::istream& in, std::ostream& out, std:
     return 1;
   } catch (const std::exception& e) {
     err << forTerminal(e.what()) << "\n";
-    interp.FreeGlobals();
-    return 1;
+    code = 1;
+  }
+  try {
+    host.files.flush();
+  } catch (const std::exception& e) {
+    err << forTerminal(e.what()) << "\n";
+    code = 1;
   }
   interp.FreeGlobals();
-  return 0;
+  return code;
 }
 
 bool pointFoldersInto(const std::string& root, std::ostream& err) {
