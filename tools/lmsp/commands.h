@@ -7,6 +7,7 @@ using LmspArgs = std::vector<std::string>;
 
 int lmspPack(const LmspArgs& args);   // pack/
 int lmspList(const LmspArgs& args);   // pack/
+int lmspVerify(const LmspArgs& args); // pack/
 int lmspCheck(const LmspArgs& args);  // script/
 int lmspRun(const LmspArgs& args);    // script/
 

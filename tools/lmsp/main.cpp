@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
     if (isHelp(a)) return printUsage(cmd);
   if (cmd == "pack") return lmspPack(args);
   if (cmd == "list") return lmspList(args);
+  if (cmd == "verify") return lmspVerify(args);
   if (cmd == "check") return lmspCheck(args);
   return lmspRun(args);
 }

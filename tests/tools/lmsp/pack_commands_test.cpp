@@ -137,7 +137,8 @@ TEST(LmspList, ShowsScriptLinesAndEmbeddedFiles) {
             "Dateien: 2\n"
             "   Nr.         Bytes  Kennung\n"
             "     1             4  logo\n"
-            "     2             6  Bild-\xC3\xA4\n");
+            "     2             6  Bild-\xC3\xA4\n"
+            "Pr\xC3\xBC" "fsumme: SHA-256 (lmsp verify pr\xC3\xBC" "ft sie)\n");
   Outcome first = run(lmspList, {w.path("setup.lmsp"), "--lines", "1"});
   EXPECT_EQ(first.out.substr(0, first.out.find("Dateien")), "Skript: 3 Zeilen\n     1  void main() {\n        ...\n");
 }
@@ -153,6 +154,33 @@ TEST(LmspList, DamagedOrMissingPackagesFail) {
   EXPECT_EQ(run(lmspList, {w.path("fehlt.lmsp")}).code, 1);
   EXPECT_EQ(run(lmspList, {}).code, 2);
   EXPECT_EQ(run(lmspList, {w.path("setup.lmsp"), "--lines", "x"}).code, 2);
+}
+
+TEST(LmspVerify, AcceptsOnlyAWholePackageWithItsDigest) {
+  Workspace w;
+  ASSERT_EQ(run(lmspPack, {"-o", w.path("setup.lmsp"), "--script", w.path("setup.c"), "a=" + w.path("c.txt")}).code, 0);
+  std::string bytes = w.get("setup.lmsp");
+  std::string changed = bytes;
+  changed[changed.find("dritte")] = 'D';
+  w.put("geaendert.lmsp", changed);
+  w.put("alt.lmsp", packageBytes(setupPackage("void main() { }", {})));  // as older writers wrote it
+  struct Case {
+    std::string package;
+    int code;
+    const char* text;  // in the output (0) or the error (1, 2)
+  } cases[] = {
+      {w.path("setup.lmsp"), 0, "in Ordnung"},
+      {w.path("geaendert.lmsp"), 1, "Pr\xC3\xBC" "fsumme stimmt nicht"},
+      {w.path("alt.lmsp"), 1, "keine Pr\xC3\xBC" "fsumme"},
+      {w.path("fehlt.lmsp"), 1, "kann nicht gelesen werden"},
+      {"", 2, "lmsp verify PAKET"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.package);
+    Outcome r = run(lmspVerify, c.package.empty() ? LmspArgs{} : LmspArgs{c.package});
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_NE((c.code == 0 ? r.out : r.err).find(c.text), std::string::npos) << r.out << r.err;
+  }
 }
 
 TEST(LmspList, NumbersFilesAsTheInstallerAddressesThem) {
@@ -184,5 +212,6 @@ TEST(LmspList, NumbersFilesAsTheInstallerAddressesThem) {
             "Dateien: 2\n"
             "   Nr.         Bytes  Kennung\n"
             "     1             2  a\n"
-            "     2         fehlt  b\n");
+            "     2         fehlt  b\n"
+            "Pr\xC3\xBC" "fsumme: SHA-256 (lmsp verify pr\xC3\xBC" "ft sie)\n");
 }

@@ -13,6 +13,7 @@
 #include "installer/host/package_writer.h"
 #include "installer/host/xml.h"
 #include "platform/core/errors.h"
+#include "platform/core/files.h"
 #include "platform/core/text.h"
 #include "tools/lmsp/commands.h"
 
@@ -25,9 +26,12 @@ const char* const kLmspPackUsage =
     "      LISTE, dann die Argumente. LISTE enthält je Zeile KENNUNG=DATEI; leere Zeilen und\n"
     "      Zeilen, die mit # beginnen, zählen nicht; relative Pfade gelten ab dem Ordner der\n"
     "      LISTE. Kennungen werden als Windows-1252 gespeichert und müssen eindeutig sein.\n"
+    "      Am Ende steht eine Prüfsumme (SHA-256) des Inhalts, die das Setup vor dem Start prüft.\n"
     "  lmsp list PAKET [--lines N]\n"
     "      Zeigt die ersten N Zeilen des Skripts (ohne Angabe 10) und jede eingebettete\n"
-    "      Datei mit Nummer, Größe und Kennung.\n";
+    "      Datei mit Nummer, Größe und Kennung.\n"
+    "  lmsp verify PAKET\n"
+    "      Prüft das Paket und seine Prüfsumme; Ende mit 0 nur, wenn beide in Ordnung sind.\n";
 
 namespace {
 
@@ -42,7 +46,8 @@ struct CommandError {
 
 std::string shown(const fs::path& p) { return "\"" + p.string() + "\""; }
 
-std::string readWholeFile(const fs::path& p, const char* what) {
+// A regular file small enough for one block of a package.
+void checkInputFile(const fs::path& p, const char* what) {
   std::error_code ec;
   if (!fs::is_regular_file(p, ec)) throw CommandError{std::string(what) + " " + shown(p) + " fehlt."};
   auto size = fs::file_size(p, ec);
@@ -50,6 +55,10 @@ std::string readWholeFile(const fs::path& p, const char* what) {
   if (size > uintmax_t(std::numeric_limits<int32_t>::max()))
     throw CommandError{std::string(what) + " " + shown(p) + " ist mit " + std::to_string(size) +
                        " Bytes zu groß für ein Paket (höchstens 2147483647 Bytes)."};
+}
+
+std::string readWholeFile(const fs::path& p, const char* what) {
+  checkInputFile(p, what);
   std::ifstream in(p, std::ios::binary);
   std::ostringstream buf;
   buf << in.rdbuf();
@@ -159,12 +168,15 @@ int lmspPack(const LmspArgs& args) {
   try {
     PackOptions o = parsePackArgs(args);
     std::string script = readWholeFile(o.script, "Das Install-Skript");
-    std::vector<PackagedFile> files;
+    // The files go from disk straight into the package, which is held once.
+    std::vector<PackagedSource> files;
     files.reserve(o.files.size());
-    for (const FileEntry& f : o.files) files.push_back({f.id, readWholeFile(f.source, "Die Datei")});
-    size_t count = files.size();
-    writePackageFile(o.output, setupPackage(std::move(script), std::move(files)));
-    std::printf("%s geschrieben: Skript und %zu Dateien.\n", o.output.string().c_str(), count);
+    for (const FileEntry& f : o.files) {
+      checkInputFile(f.source, "Die Datei");
+      files.push_back({f.id, f.source});
+    }
+    platform::writeNativeFileAtomically(o.output, setupPackageBytes(script, files));
+    std::printf("%s geschrieben: Skript und %zu Dateien.\n", o.output.string().c_str(), files.size());
     return 0;
   } catch (const UsageError& e) {
     return reportUsage("pack", e.text);
@@ -213,8 +225,26 @@ int lmspList(const LmspArgs& args) {
       std::printf("%6d  %12s  %s\n", ++number, size.c_str(),
                   platform::win1252ToUtf8(xml.GetText(file, "id")).c_str());
     }
+    std::printf("Prüfsumme: %s\n", xml.HasDigest() ? "SHA-256 (lmsp verify prüft sie)" : "keine");
     return 0;
   } catch (const platform::AppError& e) {
     return reportFailure("list", platform::win1252ToUtf8(e.what()));
+  }
+}
+
+int lmspVerify(const LmspArgs& args) {
+  if (args.size() != 1 || (args[0].size() > 1 && args[0][0] == '-'))
+    return reportUsage("verify", args.empty() ? "das Paket fehlt." : "genau ein Paket erwartet.");
+  const fs::path package = args[0];
+  try {
+    TXML xml;
+    xml.LoadFromNativeFile(package, platform::utf8ToWin1252(package.string()), TXML::Digest::Verify);
+    if (!xml.HasDigest())
+      return reportFailure("verify", shown(package) + " hat keine Prüfsumme und kann nicht geprüft werden "
+                                                      "(mit einem älteren Werkzeug gepackt).");
+    std::printf("%s: in Ordnung (Prüfsumme SHA-256 stimmt).\n", package.string().c_str());
+    return 0;
+  } catch (const platform::AppError& e) {
+    return reportFailure("verify", platform::win1252ToUtf8(e.what()));
   }
 }
