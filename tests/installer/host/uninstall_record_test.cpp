@@ -106,3 +106,49 @@ TEST(UninstallRecord, FailedSaveReportsTheCreationErrorAndChangesNothing) {
   EXPECT_EQ(platform::readFile(target), "old");
   EXPECT_EQ(record.Lines(), withHeader({"[dateien]", "/opt/a"}));
 }
+
+// Installing again into the same folder: the earlier record's entries stay named, behind this
+// run's, each once.
+TEST(UninstallRecord, SavingOverAnEarlierRecordKeepsItsEntries) {
+  TempDir t;
+  UninstallRecord first;
+  first.Add("ordner", "/opt/Ratefix/");
+  first.Add("dateien", "/opt/Ratefix/ratefix");
+  first.Add("dateien", "/opt/Ratefix/alt.txt");
+  first.Add("programm", "Ratefix");
+  const std::string path = t.path("uninstall.dat");
+  first.Save(path);
+
+  UninstallRecord second;  // the folder exists now: not created, not recorded
+  second.Add("dateien", "/opt/Ratefix/ratefix");
+  second.Add("dateien", "/opt/Ratefix/neu.txt");
+  second.Add("registry", "HKEY_CURRENT_USER\\\\Software\\Lumo");
+  second.Save(path);
+  second.Save(path);  // a second save in the same run adds nothing
+  EXPECT_EQ(platform::readFile(path),
+            "// Informationen zur Deinstallation\r\n// Automatisch erzeugt von Lumo-Setup 2.0\r\n\r\n"
+            "[dateien]\r\n/opt/Ratefix/neu.txt\r\n/opt/Ratefix/ratefix\r\n/opt/Ratefix/alt.txt\r\n"
+            "[registry]\r\nHKEY_CURRENT_USER\\\\Software\\Lumo\r\n"
+            "[ordner]\r\n/opt/Ratefix/\r\n"
+            "[programm]\r\nRatefix\r\n");
+  EXPECT_EQ(second.Lines(), withHeader({"[dateien]", "/opt/Ratefix/neu.txt", "/opt/Ratefix/ratefix", "[registry]",
+                                        "HKEY_CURRENT_USER\\\\Software\\Lumo"}));
+
+  // Any other file at the path is replaced, not merged.
+  platform::writeFileAtomically(path, "[dateien]\r\n/etc/passwd\r\n");
+  second.Save(path);
+  EXPECT_EQ(platform::readFile(path).find("/etc/passwd"), std::string::npos);
+}
+
+// Many entries in a few sections: each Add finds its header at once.
+TEST(UninstallRecord, ManyEntriesKeepTheirOrder) {
+  UninstallRecord record;
+  for (int i = 0; i < 100000; ++i) record.Add(i % 2 ? "dateien" : "ordner", std::to_string(i));
+  Lines lines = record.Lines();
+  ASSERT_EQ(lines.size(), 3u + 2 + 100000);
+  EXPECT_EQ(lines[3], "[ordner]");
+  EXPECT_EQ(lines[4], "99998");
+  EXPECT_EQ(lines[3 + 50000], "0");
+  EXPECT_EQ(lines[3 + 50001], "[dateien]");
+  EXPECT_EQ(lines.back(), "1");
+}
