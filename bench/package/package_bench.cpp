@@ -1,8 +1,20 @@
-// Loads a generated package of about 512 MiB with 10,000 files and copies every embedded file
-// out, as the installer does, against `cat PACKAGE > /dev/null` and `cp -r` of the same files.
-// Everything runs in one process tree, page cache warm; medians of several runs.
+// Installing from a package through the real installer path against the plain tools doing the
+// same work, whole processes, alternating, medians of several runs:
 //
-//   bench_package [RUNS]          (default 5; needs about 2 GiB in /tmp, removed afterwards)
+//   install   lmsp run install.c --package P --root R    against   cp -r SRC DST
+//             (install.c installs every file as the game's setup does and saves the record)
+//   load      lmsp run leer.c --package P                against   cat P > /dev/null
+//             and in process: the package document loading P   against   reading P in 128 KiB pieces
+//   memory    peak of that load, and of lmsp pack writing P, against the size of P
+//
+// for two packages: 512 MiB in 10,000 files, and 100,000 tiny files (1 to 1,000 bytes), each
+// in folders of 100. Output folders are removed between runs, outside the timing.
+//
+//   bench_package [RUNS] [--cold] [--only big|tiny] [--keep DIR]
+//
+// RUNS defaults to 5. --cold empties the page cache before every timed command (needs root).
+// Needs about 3 GiB below /tmp (or $TMPDIR); everything is removed afterwards, except with
+// --keep: the generated files and packages stay in DIR and are used again by the next call.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -14,91 +26,74 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
-#include "installer/host/package_writer.h"
 #include "installer/host/xml.h"
-#include "platform/core/files.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr int kFiles = 10000;
-constexpr size_t kTotalBytes = size_t(512) << 20;
-
-double msSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-void writeAll(const fs::path& p, std::string_view bytes) {
-  int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) std::perror(p.c_str()), std::exit(1);
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) std::perror(p.c_str()), std::exit(1);
-    done += size_t(n);
-  }
-  ::close(fd);
-}
-
-// Child mode: what the installer does with the package, timed in two phases.
-int loadAndCopy(const char* package, const char* outDir) {
-  auto start = Clock::now();
-  TXML xml;
-  xml.LoadFromFile(platform::systemPath(package));
-  double loadMs = msSince(start);
-  start = Clock::now();
-  const TXMLNode* root = xml.Root();
-  int count = xml.CountNodes(root, "xml.binfiles.file");
-  for (int i = 1; i <= count; ++i) {
-    std::string file = "xml.binfiles.file[" + std::to_string(i) + "].";
-    std::string id = xml.GetText(root, file + "id");
-    const TXMLNode* bin = TXML::FindAttribute(root, file + "bin");
-    writeAll(fs::path(outDir) / id, xml.ValueText(bin));
-  }
-  std::printf("%.3f %.3f %d\n", loadMs, msSince(start), count);
-  return 0;
-}
-
-struct Child {
-  double wallMs;
-  long maxRssKiB;
-  std::string out;
+struct Case {
+  const char* name;
+  int files;
+  size_t minSize, maxSize;
 };
 
-Child runChild(std::vector<std::string> argv, bool discardOutput) {
-  int pipeFd[2];
-  if (::pipe(pipeFd) != 0) std::perror("pipe"), std::exit(1);
+const Case kCases[] = {
+    {"big", 10000, 1024, (size_t(512) << 20) / 10000 * 2 - 1024},  // mean 512 MiB / 10,000
+    {"tiny", 100000, 1, 1000},
+};
+
+const char* const kInstallScript =
+    "void main() {\n"
+    "  int n; int i; string ziel; string datei;\n"
+    "  ziel = getProgramFilesDir() + \"/Bench/\";\n"
+    "  n = getTokenNumber(\"xml.binfiles.file\");\n"
+    "  for (i = 1; i <= n; i++) {\n"
+    "    datei = \"xml.binfiles.file[\" + inttostr(i) + \"]\";\n"
+    "    installFile(datei + \".bin\", ziel + getStringFromXML(datei + \".id\"));\n"
+    "  }\n"
+    "  saveUninstallData(ziel + \"uninstall.dat\");\n"
+    "}\n";
+
+const char* const kEmptyScript = "void main() { }\n";
+
+struct Run {
+  double ms;
+  long peakKiB;
+};
+
+// Runs argv with standard output to `out` (or /dev/null); exits when it fails.
+Run run(const std::vector<std::string>& argv, const char* out = "/dev/null") {
   auto start = Clock::now();
   pid_t pid = ::fork();
   if (pid == 0) {
-    int out = discardOutput ? ::open("/dev/null", O_WRONLY) : pipeFd[1];
-    ::dup2(out, 1);
-    ::close(pipeFd[0]);
+    int fd = ::open(out, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(fd, 1);
     std::vector<char*> args;
-    for (auto& a : argv) args.push_back(a.data());
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     ::execvp(args[0], args.data());
     _exit(127);
   }
-  ::close(pipeFd[1]);
-  std::string text;
-  char buf[256];
-  for (ssize_t n; (n = ::read(pipeFd[0], buf, sizeof buf)) > 0;) text.append(buf, size_t(n));
-  ::close(pipeFd[0]);
   int status = 0;
   struct rusage usage{};
   ::wait4(pid, &status, 0, &usage);
-  double ms = msSince(start);
+  double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "%s failed\n", argv[0].c_str());
+    std::fprintf(stderr, "failed: %s\n", argv[0].c_str());
     std::exit(1);
   }
-  return {ms, usage.ru_maxrss, text};
+  return {ms, usage.ru_maxrss};
+}
+
+void dropCaches() {
+  ::sync();
+  std::ofstream("/proc/sys/vm/drop_caches") << "3\n";
 }
 
 double median(std::vector<double> v) {
@@ -107,74 +102,133 @@ double median(std::vector<double> v) {
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-// Sizes from 1 KiB up, averaging the target; contents from a cheap generator.
-std::vector<PackagedFile> generateFiles(const fs::path& srcDir) {
-  std::vector<PackagedFile> files;
+// The files of a case below `src`, and a manifest naming them for lmsp pack.
+void generate(const Case& c, const fs::path& src, const fs::path& manifest) {
   uint64_t state = 0x9E3779B97F4A7C15ull;
   auto next = [&] {
     state ^= state << 13, state ^= state >> 7, state ^= state << 17;
     return state;
   };
-  size_t mean = kTotalBytes / kFiles;
-  for (int i = 0; i < kFiles; ++i) {
-    size_t size = 1024 + next() % (2 * (mean - 1024));
-    std::string bytes(size, '\0');
-    for (size_t k = 0; k + 8 <= size; k += 8) {
+  std::ofstream list(manifest);
+  std::string bytes;
+  for (int i = 0; i < c.files; ++i) {
+    char folder[16], name[32];
+    std::snprintf(folder, sizeof folder, "d%04d", i / 100);
+    std::snprintf(name, sizeof name, "datei%06d.bin", i);
+    if (i % 100 == 0) fs::create_directories(src / folder);
+    bytes.resize(c.minSize + next() % (c.maxSize - c.minSize + 1));
+    for (size_t k = 0; k < bytes.size(); k += 8) {
       uint64_t v = next();
-      std::memcpy(&bytes[k], &v, 8);
+      std::memcpy(&bytes[k], &v, std::min<size_t>(8, bytes.size() - k));
     }
-    char name[32];
-    std::snprintf(name, sizeof name, "datei%05d.bin", i + 1);
-    writeAll(srcDir / name, bytes);
-    files.push_back({name, std::move(bytes)});
+    std::ofstream(src / folder / name, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    list << folder << "/" << name << "=" << (src / folder / name).string() << "\n";
   }
-  return files;
+}
+
+void report(const char* what, const std::vector<double>& a, const char* peer, const std::vector<double>& b) {
+  std::vector<double> ratios;
+  for (size_t i = 0; i < a.size(); ++i) ratios.push_back(a[i] / b[i]);
+  std::printf("  %-34s %9.1f ms   %-22s %9.1f ms   ratio %.2f\n", what, median(a), peer, median(b), median(ratios));
+}
+
+// Child modes for the in-process figures: each prints its milliseconds.
+int timeInProcess(const std::string& mode, const char* package) {
+  auto start = Clock::now();
+  TXML xml;  // outlives the timing, as in the installer
+  if (mode == "--load") {
+    xml.LoadFromNativeFile(package, package);
+    if (!xml.Root()) return 1;
+  } else {
+    int fd = ::open(package, O_RDONLY | O_CLOEXEC);
+    std::vector<char> buffer(128 * 1024);
+    while (::read(fd, buffer.data(), buffer.size()) > 0) {
+    }
+    ::close(fd);
+  }
+  std::printf("%.3f\n", std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  return 0;
+}
+
+double childFigure(const std::vector<std::string>& argv, const fs::path& out) {
+  run(argv, out.c_str());
+  std::ifstream in(out);
+  double ms = 0;
+  in >> ms;
+  return ms;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::string(argv[1]) == "--load-copy") return loadAndCopy(argv[2], argv[3]);
-  int runs = argc > 1 ? std::atoi(argv[1]) : 5;
-  if (runs < 1) runs = 1;
-
-  char tmpl[] = "/tmp/lms-bench-package-XXXXXX";
-  if (!::mkdtemp(tmpl)) std::perror("mkdtemp"), std::exit(1);
-  fs::path dir = tmpl, src = dir / "src", pkg = dir / "setup.lmsp";
-  fs::create_directories(src);
-  std::printf("generating %d files, %zu MiB, in %s\n", kFiles, kTotalBytes >> 20, dir.c_str());
-  writePackageFile(pkg, setupPackage("void main() {}\r\n", generateFiles(src)));
-  double pkgMiB = double(fs::file_size(pkg)) / (1 << 20);
-
-  std::string self = fs::read_symlink("/proc/self/exe").string();
-  std::vector<double> cat, load, copy, total, cp;
-  long peakKiB = 0;
-  runChild({"cat", pkg.string()}, true);  // warm the cache
-  for (int r = 0; r < runs; ++r) {
-    fs::remove_all(dir / "out");
-    fs::remove_all(dir / "cp");
-    fs::create_directories(dir / "out");
-    cat.push_back(runChild({"cat", pkg.string()}, true).wallMs);
-    Child c = runChild({self, "--load-copy", pkg.string(), (dir / "out").string()}, false);
-    double l = 0, k = 0;
-    int n = 0;
-    std::sscanf(c.out.c_str(), "%lf %lf %d", &l, &k, &n);
-    if (n != kFiles) std::fprintf(stderr, "copied %d files\n", n), std::exit(1);
-    load.push_back(l);
-    copy.push_back(k);
-    total.push_back(c.wallMs);
-    peakKiB = std::max(peakKiB, c.maxRssKiB);
-    cp.push_back(runChild({"cp", "-r", src.string(), (dir / "cp").string()}, true).wallMs);
+  if (argc == 3 && (std::string(argv[1]) == "--load" || std::string(argv[1]) == "--read"))
+    return timeInProcess(argv[1], argv[2]);
+  int runs = 5;
+  bool cold = false;
+  std::string only, keep;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--cold") cold = true;
+    else if (a == "--only" && i + 1 < argc) only = argv[++i];
+    else if (a == "--keep" && i + 1 < argc) keep = argv[++i];
+    else runs = std::max(1, std::atoi(argv[i]));
   }
-  fs::remove_all(dir);
+  const fs::path bin = fs::read_symlink("/proc/self/exe").parent_path();
+  const std::string lmsp = (bin / "lmsp").string();
+  const char* tmp = std::getenv("TMPDIR");
+  std::string templ = std::string(tmp && *tmp ? tmp : "/tmp") + "/lms-bench-package-XXXXXX";
+  if (keep.empty() && !::mkdtemp(templ.data())) std::perror("mkdtemp"), std::exit(1);
+  const fs::path dir = keep.empty() ? fs::path(templ) : fs::path(keep);
+  fs::create_directories(dir);
+  std::ofstream(dir / "install.c") << kInstallScript;
+  std::ofstream(dir / "leer.c") << kEmptyScript;
 
-  std::printf("package %.1f MiB, %d runs, medians:\n", pkgMiB, runs);
-  std::printf("  cat package > /dev/null   %8.1f ms\n", median(cat));
-  std::printf("  load package              %8.1f ms   %.2f x cat\n", median(load), median(load) / median(cat));
-  std::printf("  copy files out            %8.1f ms\n", median(copy));
-  std::printf("  load + copy (process)     %8.1f ms   %.2f x cp -r\n", median(total), median(total) / median(cp));
-  std::printf("  cp -r of the files        %8.1f ms\n", median(cp));
-  std::printf("  peak memory               %8.1f MiB  %.3f x package\n", peakKiB / 1024.0,
-              peakKiB / 1024.0 / pkgMiB);
+  for (const Case& c : kCases) {
+    if (!only.empty() && only != c.name) continue;
+    const fs::path src = dir / (std::string("src-") + c.name), pkg = dir / (std::string(c.name) + ".lmsp");
+    const fs::path list = dir / (std::string(c.name) + ".txt");
+    if (!fs::exists(list)) generate(c, src, list);
+    Run pack = run({lmsp, "pack", "-o", pkg.string(), "--script", (dir / "install.c").string(), "--manifest",
+                    list.string()});
+    const double pkgMiB = double(fs::file_size(pkg)) / (1 << 20);
+    std::printf("%s: %d files, package %.1f MiB, %d runs%s, medians\n", c.name, c.files, pkgMiB, runs,
+                cold ? ", cold page cache" : ", warm page cache");
+
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    std::vector<double> install, cp, load, cat, loadIn, readIn;
+    long loadPeak = 0;
+    for (int r = 0; r < runs; ++r) {
+      fs::remove_all(dir / "root");
+      fs::remove_all(dir / "cp");
+      ::sync();
+      if (cold) dropCaches();
+      install.push_back(run({lmsp, "run", (dir / "install.c").string(), "--package", pkg.string(), "--root",
+                             (dir / "root").string()}).ms);
+      if (cold) dropCaches();
+      cp.push_back(run({"cp", "-r", src.string(), (dir / "cp").string()}).ms);
+      if (cold) dropCaches();
+      Run l = run({lmsp, "run", (dir / "leer.c").string(), "--package", pkg.string()});
+      load.push_back(l.ms);
+      loadPeak = std::max(loadPeak, l.peakKiB);
+      if (cold) dropCaches();
+      cat.push_back(run({"cat", pkg.string()}).ms);
+      if (cold) dropCaches();
+      loadIn.push_back(childFigure({self, "--load", pkg.string()}, dir / "ms"));
+      if (cold) dropCaches();
+      readIn.push_back(childFigure({self, "--read", pkg.string()}, dir / "ms"));
+    }
+    report("install (lmsp run --package --root)", install, "cp -r", cp);
+    report("load (lmsp run, empty main)", load, "cat", cat);
+    report("load in process", loadIn, "read in process", readIn);
+    std::printf("  peak memory: load %.1f MiB = %.2f x package, lmsp pack %.1f MiB = %.2f x package\n",
+                loadPeak / 1024.0, loadPeak / 1024.0 / pkgMiB, pack.peakKiB / 1024.0, pack.peakKiB / 1024.0 / pkgMiB);
+    fs::remove_all(dir / "root");
+    fs::remove_all(dir / "cp");
+    if (keep.empty()) {
+      fs::remove_all(src);
+      fs::remove(pkg);
+    }
+  }
+  if (keep.empty()) fs::remove_all(dir);
   return 0;
 }

@@ -2,14 +2,16 @@
 
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <limits>
 
 #include "installer/host/package_digest.h"
 #include "installer/host/xml.h"
+#include "platform/core/error_text.h"
 #include "platform/core/errors.h"
+#include "platform/core/file_reader.h"
 #include "platform/core/files.h"
 #include "platform/core/sha256.h"
+#include "platform/core/streamed_file.h"
 
 namespace {
 
@@ -139,6 +141,61 @@ PackageNode setupPackage(std::string script, std::vector<PackagedFile> files) {
 
 namespace {
 
+// The package as it is written: every byte goes through the digest on its way to the file.
+class PackageSink {
+  static constexpr size_t kPiece = 1 << 20;
+
+ public:
+  explicit PackageSink(const std::filesystem::path& path) : file_(path) {}
+
+  std::string& pending() { return pending_; }  // small pieces collect here
+
+  void drain() {
+    sha_.update(pending_);
+    file_.append(pending_);
+    total_ += pending_.size();
+    pending_.clear();
+  }
+
+  // The file's `size` bytes, read piece by piece into what is pending; written out whenever a
+  // piece is full.
+  void appendFile(const PackagedSource& f, uint64_t size) {
+    const std::string shown = platform::systemPath(f.file);
+    int error = 0;
+    auto in = platform::FileReader::open(f.file, error);
+    if (!in)
+      throw platform::AppError("Die Datei \"" + shown + "\" kann nicht gelesen werden: " +
+                               platform::localizedErrorText(error));
+    for (uint64_t done = 0; done < size;) {
+      if (pending_.size() >= kPiece) drain();
+      size_t want = size_t(std::min<uint64_t>(size - done, kPiece));
+      size_t at = pending_.size();
+      pending_.resize(at + want);
+      if (in->readAt(done, pending_.data() + at, want, shown) != want) changed(shown);
+      done += want;
+    }
+    char more;
+    if (in->readAt(size, &more, 1, shown) != 0) changed(shown);
+    if (pending_.size() >= kPiece) drain();
+  }
+
+  void finish() {
+    drain();
+    file_.append(package_digest::trailer(sha_.finish(), total_));
+    file_.commit();
+  }
+
+ private:
+  [[noreturn]] static void changed(const std::string& shown) {
+    throw platform::AppError("Die Datei \"" + shown + "\" hat sich beim Packen ge\xE4ndert.");
+  }
+
+  platform::StreamedFile file_;
+  platform::Sha256 sha_;
+  std::string pending_;
+  uint64_t total_ = 0;
+};
+
 // An element or attribute as the setup layout writes it: its record and name block.
 void appendNamed(std::string& out, const char* name, RecordFlags flags) {
   flags.name = true;
@@ -149,41 +206,21 @@ void appendNamed(std::string& out, const char* name, RecordFlags flags) {
 
 uint64_t sourceSize(const PackagedSource& f) {
   std::error_code ec;
-  uint64_t size = std::filesystem::file_size(f.file, ec);
+  uint64_t size = std::filesystem::file_size(std::filesystem::path(f.file), ec);
   if (ec)
     throw platform::AppError("Die Datei \"" + platform::systemPath(f.file) + "\" kann nicht gelesen werden: " +
-                             platform::systemErrorText(ec.value()));
+                             platform::localizedErrorText(ec.value()));
   checkBlockSize(size);
   return size;
 }
 
-// Reads exactly `size` bytes of the file to the end of `out`.
-void appendFileBytes(std::string& out, const PackagedSource& f, uint64_t size) {
-  const std::string shown = "\"" + platform::systemPath(f.file) + "\"";
-  std::ifstream in(f.file, std::ios::binary);
-  const size_t at = out.size();
-  out.resize(at + size);
-  if (in) in.read(out.data() + at, std::streamsize(size));
-  if (!in || uint64_t(in.gcount()) != size || in.peek() != std::ifstream::traits_type::eof())
-    throw platform::AppError("Die Datei " + shown + " kann nicht gelesen werden oder hat sich beim Packen ge\xE4ndert.");
-}
-
 }  // namespace
 
-std::string setupPackageBytes(const std::string& script, const std::vector<PackagedSource>& files) {
+void writeSetupPackageFile(const std::filesystem::path& path, const std::string& script,
+                           const std::vector<PackagedSource>& files) {
   checkBlockSize(script.size());
-  std::vector<uint64_t> sizes;
-  sizes.reserve(files.size());
-  uint64_t total = 5 * (TXML::kRecordSize + TXML::kBlockHeaderSize + 8) + 2 * TXML::kBlockHeaderSize + script.size() +
-                   package_digest::kTrailerSize;
-  for (const PackagedSource& f : files) {
-    checkBlockSize(f.id.size());
-    sizes.push_back(sourceSize(f));
-    total += 3 * (TXML::kRecordSize + TXML::kBlockHeaderSize) + 4 + 2 + 3 + 2 * TXML::kBlockHeaderSize +
-             f.id.size() + sizes.back();
-  }
-  std::string out;
-  out.reserve(total);
+  PackageSink sink(path);
+  std::string& out = sink.pending();
   appendRecord(out, {.children = true});
   appendNamed(out, "xml", {.children = true});
   appendNamed(out, "program", {.attributes = true, .next = true});
@@ -192,14 +229,15 @@ std::string setupPackageBytes(const std::string& script, const std::vector<Packa
   out += script;
   appendNamed(out, "binfiles", {.children = !files.empty()});
   for (size_t i = 0; i < files.size(); ++i) {
+    checkBlockSize(files[i].id.size());
+    const uint64_t size = sourceSize(files[i]);
     appendNamed(out, "file", {.attributes = true, .next = i + 1 < files.size()});
     appendNamed(out, "id", {.value = true, .next = true});
     appendBlockHeader(out, files[i].id.size());
     out += files[i].id;
     appendNamed(out, "bin", {.value = true});
-    appendBlockHeader(out, sizes[i]);
-    appendFileBytes(out, files[i], sizes[i]);
+    appendBlockHeader(out, size);
+    if (size > 0) sink.appendFile(files[i], size);
   }
-  appendDigest(out);
-  return out;
+  sink.finish();
 }

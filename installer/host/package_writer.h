@@ -33,11 +33,13 @@ struct PackagedFile {
 // attributes id and bin of file i.
 PackageNode setupPackage(std::string script, std::vector<PackagedFile> files);
 
-// The same layout with the files read from disk straight into their place in the package, and
-// the digest at its end: the package is held once, the files not at all. Raises AppError when a
-// file cannot be read, is too big for a package, or changes its size meanwhile.
+// The same layout written to the package file `path` as it goes, with the files read from disk
+// piece by piece and the digest at its end: neither the files nor the package are held in
+// memory. Written through a temporary file like writePackageFile. Raises AppError when a file
+// cannot be read, is too big for a package, or changes its size meanwhile.
 struct PackagedSource {
   std::string id;  // Windows-1252
-  std::filesystem::path file;
+  std::string file;  // a file-system path
 };
-std::string setupPackageBytes(const std::string& script, const std::vector<PackagedSource>& files);
+void writeSetupPackageFile(const std::filesystem::path& path, const std::string& script,
+                           const std::vector<PackagedSource>& files);

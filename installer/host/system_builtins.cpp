@@ -118,19 +118,33 @@ std::unique_ptr<TScriptVar> stringArray(const std::vector<std::string>& items) {
 
 }  // namespace
 
-std::optional<FolderFailure> createMissingFolders(const std::string& folderPart, UninstallRecord& uninstall,
-                                                  platform::FileBatch& files) {
-  platform::nativePath(folderPart);  // a drive letter fails before anything is created
+namespace {
+
+// `native` is `folderPart` as a file-system path: each separator of the script's path is one '/'.
+std::optional<FolderFailure> createMissingFolders(const std::string& folderPart, const std::string& native,
+                                                  UninstallRecord& uninstall, platform::FileBatch& files) {
+  // A file into a folder known to exist: all folders above it are known too.
+  if (files.knownFolder(native.substr(0, native.rfind('/') + 1))) return std::nullopt;
   std::optional<FolderFailure> failure;
+  size_t slash = 0;
   for (size_t i = 0; i < folderPart.size(); ++i) {
     if (!isSeparator(folderPart[i])) continue;
-    const std::string prefix = folderPart.substr(0, i + 1);
+    slash = native.find('/', slash);
+    const std::string folder = native.substr(0, slash + 1);
+    ++slash;
     bool created = false;
-    int error = files.makeFolder(platform::nativePath(prefix), created);
-    if (error && !failure) failure = FolderFailure{prefix, error};
-    if (created || error) uninstall.Add("ordner", prefix);
+    int error = files.makeFolder(folder, created);
+    if (error && !failure) failure = FolderFailure{folderPart.substr(0, i + 1), error};
+    if (created || error) uninstall.Add("ordner", folderPart.substr(0, i + 1));
   }
   return failure;
+}
+
+}  // namespace
+
+std::optional<FolderFailure> createMissingFolders(const std::string& folderPart, UninstallRecord& uninstall,
+                                                  platform::FileBatch& files) {
+  return createMissingFolders(folderPart, platform::nativePath(folderPart).native(), uninstall, files);
 }
 
 std::string folderFailureText(const FolderFailure& f) {
@@ -144,11 +158,12 @@ void installFile(const TXML& package, const std::string& xmlPath, const std::str
   const TXMLNode* data = TXML::FindAttribute(package.Root(), xmlPath);
   if (!data)
     throw platform::AppError("Das Paket enth\xE4lt keine Daten unter \"" + xmlPath + "\".");
+  const std::string native = platform::nativePath(target).native();
   // The folder that could not be made is the cause; the file would only fail after it.
-  if (auto failure = createMissingFolders(target, uninstall, files))
+  if (auto failure = createMissingFolders(target, native, uninstall, files))
     throw platform::AppError(folderFailureText(*failure));
   const bool executable = looksExecutable(package.ValueText(data, 4));
-  if (!files.write(platform::nativePath(target), package.ValueContent(data), executable, target))
+  if (!files.write(native, package.ValueContent(data), executable, target))
     package.RaiseCutShort();
   uninstall.Add("dateien", target);
 }

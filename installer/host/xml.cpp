@@ -1,14 +1,18 @@
 #include "installer/host/xml.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
+#include <new>
+#include <type_traits>
 #include <unordered_map>
 
 #include "installer/host/package_digest.h"
 #include "platform/core/error_text.h"
 #include "platform/core/errors.h"
 #include "platform/core/files.h"
+#include "platform/core/memory.h"
 #include "platform/core/sha256.h"
 
 // Where the value bytes come from: the package file, read when asked, or bytes handed in.
@@ -126,8 +130,12 @@ class NameArena {
   const char* add(std::string_view name) {
     if (name.empty()) return nullptr;
     const bool shared = name.size() <= kSharedUpTo;
-    if (shared)
-      if (auto it = interned_.find(name); it != interned_.end()) return it->second;
+    if (shared) {
+      // Names come in short cycles ("file", "id", "bin", "file", ...): the recent ones first.
+      for (std::string_view r : recent_)
+        if (r == name) return r.data();
+      if (auto it = interned_.find(name); it != interned_.end()) return remember(it->second, name.size());
+    }
     if (name.size() > capacity_ - used_) {
       capacity_ = std::max(kBlock, name.size());
       blocks_.push_back(std::make_unique<char[]>(capacity_));
@@ -136,11 +144,19 @@ class NameArena {
     char* copy = blocks_.back().get() + used_;
     std::memcpy(copy, name.data(), name.size());
     used_ += name.size();
-    if (shared) interned_.emplace(std::string_view(copy, name.size()), copy);
-    return copy;
+    if (!shared) return copy;
+    interned_.emplace(std::string_view(copy, name.size()), copy);
+    return remember(copy, name.size());
   }
 
  private:
+  const char* remember(const char* name, size_t size) {
+    recent_[next_++ % recent_.size()] = std::string_view(name, size);
+    return name;
+  }
+  std::array<std::string_view, 4> recent_;
+  size_t next_ = 0;
+
   static constexpr size_t kBlock = 64 * 1024;
   static constexpr size_t kSharedUpTo = 64;
   std::vector<std::unique_ptr<char[]>> blocks_;
@@ -210,12 +226,45 @@ class Scanner {
   uint64_t digested_ = 0;
 };
 
-bool byName(const TXMLNode* a, const TXMLNode* b) { return a->Name.view() < b->Name.view(); }
+// Equal short names are one block of the document: most comparisons end at the pointers.
+bool sameNameBlock(const TXMLNode* a, const TXMLNode* b) {
+  return a->Name.Bytes == b->Name.Bytes && a->Name.Size == b->Name.Size;
+}
+bool byName(const TXMLNode* a, const TXMLNode* b) { return !sameNameBlock(a, b) && a->Name.view() < b->Name.view(); }
 
 }  // namespace
 
+// Nodes in large blocks: they never move, and a block of 2 MiB is one allocation and, where the
+// system offers large pages, one page fault for some 29,000 nodes.
+class NodeArena {
+ public:
+  NodeArena() = default;
+  NodeArena(const NodeArena&) = delete;
+  NodeArena& operator=(const NodeArena&) = delete;
+  ~NodeArena() {
+    for (void* b : blocks_) std::free(b);
+  }
+  TXMLNode& add() {
+    if (used_ == kPerBlock) {
+      void* block = std::aligned_alloc(kBlockBytes, kBlockBytes);
+      if (!block) throw std::bad_alloc();
+      platform::preferLargePages(block, kBlockBytes);
+      blocks_.push_back(block);
+      used_ = 0;
+    }
+    return *new (static_cast<TXMLNode*>(blocks_.back()) + used_++) TXMLNode;
+  }
+
+ private:
+  static_assert(std::is_trivially_destructible_v<TXMLNode>);
+  static constexpr size_t kBlockBytes = 2 << 20;
+  static constexpr size_t kPerBlock = kBlockBytes / sizeof(TXMLNode);
+  std::vector<void*> blocks_;
+  size_t used_ = kPerBlock;
+};
+
 struct TXML::Tree {
-  std::deque<TXMLNode> nodes;
+  NodeArena nodes;
   std::deque<TXMLChildIndex> indexes;
   NameArena names;
 };
@@ -259,10 +308,11 @@ void TXML::load(std::unique_ptr<Source> source, const std::string& shownName, Di
   struct Pending {
     TXMLNode* parent;
     const TXMLNode** slot;
+    TXMLChildIndex* children;  // the parent's child index when the slot is in its child list
   };
   auto tree = std::make_unique<Tree>();
   const TXMLNode* root = nullptr;
-  std::vector<Pending> pending{{nullptr, &root}};
+  std::vector<Pending> pending{{nullptr, &root, nullptr}};
 
   auto endsEarly = [&](const char* where) {
     raiseDamaged(shownName, size == 0 ? std::string("die Datei ist leer")
@@ -289,7 +339,7 @@ void TXML::load(std::unique_ptr<Source> source, const std::string& shownName, Di
     pending.pop_back();
     const char* record = in.take(kRecordSize);
     if (!record) endsEarly("einem Knoten");
-    TXMLNode& node = tree->nodes.emplace_back();
+    TXMLNode& node = tree->nodes.add();
     node.Parent = next.parent;
     node.HasName = record[24] != 0;
     node.HasValue = record[26] != 0;
@@ -310,9 +360,16 @@ void TXML::load(std::unique_ptr<Source> source, const std::string& shownName, Di
       if (!in.skip(n)) endsEarly("einem Datenblock");
     }
     *next.slot = &node;
-    if (node.HasNext) pending.push_back({next.parent, &node.NextSibling});
-    if (node.HasChildren) pending.push_back({&node, &node.FirstChild});
-    if (node.HasAttributes) pending.push_back({&node, &node.FirstAttribute});
+    // Children are indexed as they are read; walking the lists afterwards would visit every node
+    // once more.
+    if (next.children) next.children->nodes.push_back(&node);
+    if (node.HasNext) pending.push_back({next.parent, &node.NextSibling, next.children});
+    if (node.HasChildren) {
+      TXMLChildIndex& index = tree->indexes.emplace_back();
+      node.Children = &index;
+      pending.push_back({&node, &node.FirstChild, &index});
+    }
+    if (node.HasAttributes) pending.push_back({&node, &node.FirstAttribute, nullptr});
   }
   // Bytes after the complete tree are left unread, as they always were, unless they are a
   // digest: that must be whole and cover the whole tree.
@@ -332,13 +389,14 @@ void TXML::load(std::unique_ptr<Source> source, const std::string& shownName, Di
   }
 
   // "file[i]" is the i-th child named "file": sorted by name, each name's children stay in order.
-  for (TXMLNode& node : tree->nodes) {
-    if (!node.FirstChild) continue;
-    TXMLChildIndex& index = tree->indexes.emplace_back();
-    for (const TXMLNode* c = node.FirstChild; c; c = c->NextSibling) index.byName.push_back(c);
-    if (!std::is_sorted(index.byName.begin(), index.byName.end(), byName))
-      std::stable_sort(index.byName.begin(), index.byName.end(), byName);
-    node.Children = &index;
+  for (TXMLChildIndex& index : tree->indexes) {
+    if (!std::is_sorted(index.nodes.begin(), index.nodes.end(), byName))
+      std::stable_sort(index.nodes.begin(), index.nodes.end(), byName);
+    for (uint32_t i = 0; i < index.nodes.size(); ++i) {
+      std::string_view name = index.nodes[i]->Name.view();
+      if (index.groups.empty() || index.groups.back().name != name) index.groups.push_back({name, i, 0});
+      ++index.groups.back().count;
+    }
   }
 
   source_ = std::move(source);
@@ -377,38 +435,55 @@ std::vector<std::string> TXML::SplitPath(const std::string& path) {
   return components;
 }
 
-std::string TXML::ElementName(const std::string& component) {
-  return component.substr(0, component.find('['));
-}
+namespace {
 
-int TXML::ElementIndex(const std::string& component) {
+std::string_view elementName(std::string_view component) { return component.substr(0, component.find('[')); }
+
+int elementIndex(std::string_view component) {
   size_t open = component.find('[');
   size_t close = component.find(']');
-  if (open == std::string::npos || close == std::string::npos || open > close) return 1;
-  return strictDecimal(trimBlanks(std::string_view(component).substr(open + 1, close - open - 1)));
+  if (open == std::string_view::npos || close == std::string_view::npos || open > close) return 1;
+  return strictDecimal(trimBlanks(component.substr(open + 1, close - open - 1)));
 }
-
-namespace {
 
 // The children of `node` named `name`, in list order.
 std::pair<const TXMLNode* const*, const TXMLNode* const*> namedChildren(const TXMLNode* node, std::string_view name) {
   if (!node || !node->Children) return {nullptr, nullptr};
-  const auto& all = node->Children->byName;
-  auto first = std::lower_bound(all.begin(), all.end(), name,
-                                [](const TXMLNode* n, std::string_view w) { return n->Name.view() < w; });
-  auto last = std::upper_bound(first, all.end(), name,
-                               [](std::string_view w, const TXMLNode* n) { return w < n->Name.view(); });
-  return {all.data() + (first - all.begin()), all.data() + (last - all.begin())};
+  const TXMLChildIndex& index = *node->Children;
+  auto group = std::lower_bound(index.groups.begin(), index.groups.end(), name,
+                                [](const TXMLChildIndex::Group& g, std::string_view w) { return g.name < w; });
+  if (group == index.groups.end() || group->name != name) return {nullptr, nullptr};
+  const TXMLNode* const* first = index.nodes.data() + group->first;
+  return {first, first + group->count};
+}
+
+const TXMLNode* findChild(const TXMLNode* node, std::string_view component) {
+  if (!node) return nullptr;
+  std::string_view name = elementName(component);
+  int index = elementIndex(component);
+  auto [first, last] = namedChildren(node, name);
+  return index >= 1 && index <= last - first ? first[index - 1] : nullptr;
+}
+
+// Walks the element path of `path` (every component but the last) from `node`; the last
+// component is left in `last`. Queries split paths this way without making strings.
+const TXMLNode* walkElements(const TXMLNode* node, std::string_view path, std::string_view& last) {
+  for (size_t dot = path.find('.'); node && dot != std::string_view::npos; dot = path.find('.')) {
+    node = findChild(node, path.substr(0, dot));
+    path.remove_prefix(dot + 1);
+  }
+  last = path;
+  return node;
 }
 
 }  // namespace
 
+std::string TXML::ElementName(const std::string& component) { return std::string(elementName(component)); }
+
+int TXML::ElementIndex(const std::string& component) { return elementIndex(component); }
+
 const TXMLNode* TXML::FindChild(const TXMLNode* node, const std::string& component) {
-  if (!node) return nullptr;
-  std::string name = ElementName(component);
-  int index = ElementIndex(component);
-  auto [first, last] = namedChildren(node, name);
-  return index >= 1 && index <= last - first ? first[index - 1] : nullptr;
+  return findChild(node, component);
 }
 
 const TXMLNode* TXML::FindElement(const TXMLNode* node, const std::vector<std::string>& components) {
@@ -434,11 +509,9 @@ std::string TXML::NameText(const TXMLNode* node) {
 }
 
 const TXMLNode* TXML::FindAttribute(const TXMLNode* node, const std::string& path) {
-  if (!node) return nullptr;
-  auto components = SplitPath(path);
-  const TXMLNode* element = FindElement(node, components);
+  std::string_view wanted;
+  const TXMLNode* element = walkElements(node, path, wanted);
   if (!element) return nullptr;
-  const std::string& wanted = components.back();
   for (const TXMLNode* a = element->FirstAttribute; a; a = a->NextSibling)
     if (equalsAnsiIgnoreCase(a->Name.view(), wanted)) return a;
   return nullptr;
@@ -464,8 +537,7 @@ std::optional<std::string> TXML::GetBitmap(const TXMLNode* node, const std::stri
 }
 
 int TXML::CountNodes(const TXMLNode* node, const std::string& path) const {
-  if (!node) return 0;
-  auto components = SplitPath(path);
-  const TXMLNode* element = FindElement(node, components);
-  return CountChildren(element, components.back());
+  std::string_view last;
+  const TXMLNode* element = walkElements(node, path, last);
+  return CountChildren(element, last);
 }

@@ -34,9 +34,14 @@ struct TXMLValue {
   uint64_t Offset = 0;
 };
 
-// A node's children sorted by name, each name's nodes in list order.
+// A node's children grouped by name: the groups sorted by name, each group's nodes in list order.
 struct TXMLChildIndex {
-  std::vector<const struct TXMLNode*> byName;
+  struct Group {
+    std::string_view name;
+    uint32_t first, count;  // in `nodes`
+  };
+  std::vector<Group> groups;
+  std::vector<const struct TXMLNode*> nodes;
 };
 
 struct TXMLNode {

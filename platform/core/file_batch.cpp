@@ -74,15 +74,16 @@ int64_t copyContent(const FileContent& content, int out) {
 }  // namespace
 
 FileBatch::~FileBatch() {
+  finishEarlyFlush();
   for (const FileSystem& f : fileSystems_) {
     ::syncfs(f.folderFd);  // whatever was not flushed yet; nobody is left to hear of a failure
     ::close(f.folderFd);
   }
 }
 
-int FileBatch::makeFolder(const std::filesystem::path& folder, bool& created) {
+int FileBatch::makeFolder(const std::string& folder, bool& created) {
   created = false;
-  const std::string& key = folder.native();
+  const std::string& key = folder;
   if (knownFolders_.count(key)) return 0;
   if (::mkdir(key.c_str(), 0777) == 0) {
     created = true;
@@ -106,17 +107,26 @@ int FileBatch::makeFolder(const std::filesystem::path& folder, bool& created) {
   return error;
 }
 
-bool FileBatch::write(const std::filesystem::path& target, const FileContent& content, bool executable,
+namespace {
+
+// The folder part of a file-system path ("" for a bare name).
+std::string folderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+}  // namespace
+
+bool FileBatch::write(const std::string& path, const FileContent& content, bool executable,
                       const std::string& shown) {
-  const std::string& path = target.native();
+  const std::string folder = folderOf(path);
   std::string temporary;  // empty while the target itself is written
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, executable ? 0777 : 0666);
   if (fd < 0 && errno == EEXIST) {
     struct stat st{};
     if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) raise("Datei kann nicht erstellt werden:", shown, EISDIR);
     mode_t mode = S_ISREG(st.st_mode) ? mode_t(st.st_mode & 07777) : defaultMode();
-    std::filesystem::path folder = target.parent_path();
-    temporary = (folder.empty() ? std::string(".") : folder.native()) + "/." + target.filename().native() + ".XXXXXX";
+    temporary = (folder.empty() ? std::string(".") : folder) + "/." + path.substr(path.rfind('/') + 1) + ".XXXXXX";
     fd = ::mkstemp(temporary.data());
     if (fd >= 0) ::fchmod(fd, executable ? withExecute(mode) : mode);
   }
@@ -142,7 +152,7 @@ bool FileBatch::write(const std::filesystem::path& target, const FileContent& co
     ::unlink(written.c_str());
     return false;
   }
-  remember(fd, target.parent_path());
+  remember(fd, folder);
   if (::close(fd) != 0) {
     int error = errno;
     ::unlink(written.c_str());
@@ -153,10 +163,30 @@ bool FileBatch::write(const std::filesystem::path& target, const FileContent& co
     ::unlink(temporary.c_str());
     raise("Datei kann nicht ersetzt werden:", shown, error);
   }
+  noteWritten(content.size);
   return true;
 }
 
-void FileBatch::remember(int fd, const std::filesystem::path& folder) {
+void FileBatch::noteWritten(uint64_t bytes) {
+  bytesSinceFlush_ += bytes;
+  ++filesSinceFlush_;
+  if ((bytesSinceFlush_ < (uint64_t(32) << 20) && filesSinceFlush_ < 4096) || earlyFlushRunning_) return;
+  finishEarlyFlush();
+  std::vector<int> folders;
+  for (const FileSystem& f : fileSystems_) folders.push_back(f.folderFd);
+  bytesSinceFlush_ = filesSinceFlush_ = 0;
+  earlyFlushRunning_ = true;
+  earlyFlush_ = std::thread([this, folders] {
+    for (int fd : folders) ::syncfs(fd);  // failures show in the final flush
+    earlyFlushRunning_ = false;
+  });
+}
+
+void FileBatch::finishEarlyFlush() {
+  if (earlyFlush_.joinable()) earlyFlush_.join();
+}
+
+void FileBatch::remember(int fd, const std::string& folder) {
   struct stat st{};
   if (::fstat(fd, &st) != 0) return;
   for (const FileSystem& f : fileSystems_)
@@ -166,6 +196,7 @@ void FileBatch::remember(int fd, const std::filesystem::path& folder) {
 }
 
 void FileBatch::flush() {
+  finishEarlyFlush();
   int error = 0;
   for (const FileSystem& f : fileSystems_) {
     if (::syncfs(f.folderFd) != 0 && !error) error = errno;

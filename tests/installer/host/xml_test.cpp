@@ -386,10 +386,16 @@ TEST(PackageDigest, SetupLayoutReadFromDiskIsTheLayoutBuiltInMemory) {
   for (size_t i = 0; i < big.size(); ++i) big[i] = char(i * 13);
   std::ofstream(dir / "a", std::ios::binary) << big;
   std::ofstream(dir / "leer", std::ios::binary);
-  EXPECT_EQ(setupPackageBytes(kScript, {{"a", dir / "a"}, {"\xC4", dir / "leer"}}),
+  auto written = [&](const std::vector<PackagedSource>& files) {
+    writeSetupPackageFile(dir / "p.lmsp", kScript, files);
+    return platform::readFile(platform::systemPath(dir / "p.lmsp"));
+  };
+  EXPECT_EQ(written({{"a", dir / "a"}, {"\xC4", dir / "leer"}}),
             withDigest(packageBytes(setupPackage(kScript, {{"a", big}, {"\xC4", ""}}))));
-  EXPECT_EQ(setupPackageBytes(kScript, {}), withDigest(packageBytes(setupPackage(kScript, {}))));
-  EXPECT_THROW(setupPackageBytes(kScript, {{"x", dir / "fehlt"}}), platform::AppError);
+  EXPECT_EQ(written({}), withDigest(packageBytes(setupPackage(kScript, {}))));
+  EXPECT_THROW(writeSetupPackageFile(dir / "p.lmsp", kScript, {{"x", dir / "fehlt"}}), platform::AppError);
+  EXPECT_EQ(written({}), withDigest(packageBytes(setupPackage(kScript, {}))));  // the failure left it as it was
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 3);  // no temporary file left
   fs::remove_all(dir);
 }
 

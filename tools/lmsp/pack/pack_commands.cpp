@@ -5,7 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <set>
+#include <string_view>
+#include <unordered_set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -69,7 +70,7 @@ std::string readWholeFile(const fs::path& p, const char* what) {
 
 struct FileEntry {
   std::string id;  // Windows-1252
-  fs::path source;
+  std::string source;  // a path; kept as text, as a path object costs a list of its parts
 };
 
 FileEntry parseEntry(const std::string& text, const fs::path& base, const std::string& where) {
@@ -79,15 +80,14 @@ FileEntry parseEntry(const std::string& text, const fs::path& base, const std::s
   std::string id = text.substr(0, eq);
   if (!platform::fitsWin1252(id))
     throw UsageError{where + "die Kennung \"" + id + "\" ist in Windows-1252 nicht darstellbar."};
-  fs::path source = text.substr(eq + 1);
-  if (source.is_relative()) source = base / source;
-  return {platform::utf8ToWin1252(id), source};
+  std::string source = text.substr(eq + 1);
+  if (source[0] != '/') source = (base / source).string();
+  return {platform::utf8ToWin1252(id), std::move(source)};
 }
 
-std::vector<FileEntry> readManifest(const fs::path& manifest) {
-  std::string text = readWholeFile(manifest, "Die Liste");
-  std::vector<FileEntry> entries;
-  std::istringstream lines(text);
+void readManifest(const fs::path& manifest, std::vector<FileEntry>& entries) {
+  checkInputFile(manifest, "Die Liste");
+  std::ifstream lines(manifest, std::ios::binary);
   std::string line;
   for (int number = 1; std::getline(lines, line); ++number) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -95,7 +95,7 @@ std::vector<FileEntry> readManifest(const fs::path& manifest) {
     entries.push_back(parseEntry(line, manifest.parent_path(),
                                  manifest.string() + ", Zeile " + std::to_string(number) + ": "));
   }
-  return entries;
+  if (lines.bad()) throw CommandError{"Die Liste " + shown(manifest) + " kann nicht gelesen werden."};
 }
 
 struct PackOptions {
@@ -118,8 +118,7 @@ PackOptions parsePackArgs(const LmspArgs& args) {
     } else if (a == "--script") {
       o.script = value();
     } else if (a == "--manifest") {
-      auto listed = readManifest(value());
-      o.files.insert(o.files.end(), listed.begin(), listed.end());
+      readManifest(value(), o.files);
     } else if (a.size() > 1 && a[0] == '-') {
       throw UsageError{"unbekannte Option " + a + "."};
     } else {
@@ -128,8 +127,8 @@ PackOptions parsePackArgs(const LmspArgs& args) {
   }
   if (o.output.empty()) throw UsageError{"das Paket fehlt (-o PAKET)."};
   if (o.script.empty()) throw UsageError{"das Install-Skript fehlt (--script SKRIPT)."};
-  o.files.insert(o.files.end(), fromArgs.begin(), fromArgs.end());
-  std::set<std::string> ids;
+  for (FileEntry& f : fromArgs) o.files.push_back(std::move(f));
+  std::unordered_set<std::string_view> ids;
   for (const FileEntry& f : o.files)
     if (!ids.insert(f.id).second)
       throw UsageError{"die Kennung \"" + platform::win1252ToUtf8(f.id) + "\" kommt mehrfach vor."};
@@ -168,14 +167,15 @@ int lmspPack(const LmspArgs& args) {
   try {
     PackOptions o = parsePackArgs(args);
     std::string script = readWholeFile(o.script, "Das Install-Skript");
-    // The files go from disk straight into the package, which is held once.
+    // The files go from disk to the package piece by piece; neither is held in memory.
     std::vector<PackagedSource> files;
     files.reserve(o.files.size());
-    for (const FileEntry& f : o.files) {
+    for (FileEntry& f : o.files) {
       checkInputFile(f.source, "Die Datei");
-      files.push_back({f.id, f.source});
+      files.push_back({std::move(f.id), std::move(f.source)});
     }
-    platform::writeNativeFileAtomically(o.output, setupPackageBytes(script, files));
+    o.files.clear();
+    writeSetupPackageFile(o.output, script, files);
     std::printf("%s geschrieben: Skript und %zu Dateien.\n", o.output.string().c_str(), files.size());
     return 0;
   } catch (const UsageError& e) {
