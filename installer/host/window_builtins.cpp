@@ -249,7 +249,10 @@ BuiltinResult showModal(BuiltinCall& c) {
 }
 
 BuiltinResult showUnmodal(BuiltinCall& c) {
-  if (auto* form = required<TScriptForm>(c, ControlKind::Form)) form->show();
+  if (auto* form = required<TScriptForm>(c, ControlKind::Form)) {
+    form->show();
+    drawNow(form);  // the script goes on without a message loop: the window must not stay blank
+  }
   return nullptr;
 }
 
@@ -264,7 +267,8 @@ BuiltinResult centerForm(BuiltinCall& c) {
 }
 
 BuiltinResult repaint(BuiltinCall& c) {
-  if (TScriptControl* form = named(c, {ControlKind::Form})) form->widget()->repaint();
+  if (TScriptControl* form = named(c, {ControlKind::Form}); form && form->widget()->isVisible())
+    drawNow(form->widget());
   return nullptr;
 }
 

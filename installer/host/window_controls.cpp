@@ -1,6 +1,9 @@
 #include "installer/host/window_controls.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QWindow>
 #include <exception>
 
 #include "platform/core/message_box.h"
@@ -79,5 +82,16 @@ void routeScriptEvent(script::TCInterpreterEx& interp, TScriptControl* sender) {
 }
 
 bool scriptEventRunning() { return eventDepth > 0; }
+
+void drawNow(QWidget* window) {
+  constexpr int kLongestWaitMs = 1000;  // a window system that never shows it must not hang the run
+  const auto noInput = QEventLoop::ExcludeUserInputEvents;
+  QCoreApplication::processEvents(noInput);
+  QElapsedTimer waited;
+  waited.start();
+  while (window->windowHandle() && !window->windowHandle()->isExposed() && waited.elapsed() < kLongestWaitMs)
+    QCoreApplication::processEvents(noInput | QEventLoop::WaitForMoreEvents, 20);
+  window->repaint();
+}
 
 }  // namespace installer

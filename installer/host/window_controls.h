@@ -68,6 +68,11 @@ TScriptControl* scriptControl(script::TCInterpreterEx& interp, int32_t number);
 // call and goes to the default error report; it never crosses the framework's event dispatch.
 void routeScriptEvent(script::TCInterpreterEx& interp, TScriptControl* sender);
 
+// Puts `window` on the screen now, as it looks now: waits (briefly) until the window system shows
+// it, then paints it at once. Nothing the user does is handled meanwhile; it waits for the next
+// message loop.
+void drawNow(QWidget* window);
+
 // True while a routed script event runs.
 bool scriptEventRunning();
 

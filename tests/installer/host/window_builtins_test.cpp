@@ -10,12 +10,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
 #include "components/Hyperlink.h"
 #include "installer/host/bevel_panel.h"
 #include "installer/host/window_builtins.h"
+#include "platform/core/files.h"
 #include "tests/installer/host/installer_fixture.h"
 
 using installer::TScriptForm;
@@ -372,3 +374,52 @@ TEST(WindowEvents, WindowFreedByItsOwnButton) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the window system shows of a window: its last flushed picture, not a fresh rendering.
+QImage onScreen(QWidget* window) {
+  QScreen* screen = window->screen();
+  return screen->grabWindow(window->winId()).toImage();
+}
+
+// Pixels in `area` unlike the window's background.
+int drawnPixels(const QImage& image, QRect area, QColor background) {
+  int n = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (image.valid(x, y) && QColor(image.pixel(x, y)) != background) ++n;
+  return n;
+}
+
+}  // namespace
+
+// A window shown with showUnmodal is on screen before the script goes on, and repaint draws its
+// changes at once, while the script copies and no message loop runs.
+TEST(WindowBuiltins, ShownWindowIsDrawnWhileTheScriptWorks) {
+  InstallerRun r;
+  std::vector<QImage> pictures;
+  auto dispatch = r.form.CInterpreterEx1.OnExecuteCustomFunction;
+  r.form.CInterpreterEx1.OnExecuteCustomFunction = [&](script::TCInterpreterEx& s, const std::string& name,
+                                                        script::TScriptVar* args) {
+    if (name == "installFile") pictures.push_back(onScreen(r.widget<QWidget>("kopie")));
+    return dispatch(s, name, args);
+  };
+  const std::string target = platform::systemPath(r.dir / "ziel" / "d");
+  r.run("void main() { int i; createForm(\"kopie\", 0, 0, 420, 150, \"Setup\");"
+        " createLabel(\"text\", 16, 16, 380, 20, \"kopie\", \"Die Dateien werden installiert...\");"
+        " createProgressBar(\"balken\", 16, 72, 380, 20, \"kopie\"); showUnmodal(\"kopie\");"
+        " for (i = 1; i <= 3; i++) { setProgress(\"balken\", i * 30); repaint(\"kopie\");"
+        "   installFile(\"xml.binfiles.file[1].bin\", \"" + target + "\" + inttostr(i)); } }",
+        {{"a", "x"}});
+  ASSERT_EQ(pictures.size(), 3u);
+  int before = 0;
+  for (const QImage& p : pictures) {
+    ASSERT_FALSE(p.isNull());
+    const QColor background(p.pixel(5, 5));
+    EXPECT_GT(drawnPixels(p, QRect(16, 16, 380, 20), background), 100);  // the text
+    int bar = drawnPixels(p, QRect(18, 74, 376, 16), QColor(p.pixel(392, 82)));
+    EXPECT_GT(bar, before);  // the bar grows
+    before = bar;
+  }
+}
