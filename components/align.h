@@ -1,6 +1,7 @@
 #pragma once
 // A control's place along an edge of its parent, kept when the parent changes its size.
-// Each aligned control is placed against the parent's whole client area.
+// Aligned controls share the parent: top and bottom ones first, then left and right ones, each
+// in what the earlier ones left; filling ones take the rest.
 #include <QWidget>
 
 enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <map>
 
 #include "components/Hyperlink.h"
 #include "installer/host/bevel_panel.h"
@@ -422,4 +423,29 @@ TEST(WindowBuiltins, ShownWindowIsDrawnWhileTheScriptWorks) {
     EXPECT_GT(bar, before);  // the bar grows
     before = bar;
   }
+}
+
+// Aligned panels share their window as the framework's do: top and bottom first, then left and
+// right, each in what the earlier ones left, and the filling one takes the rest, whatever order
+// the script made them in.
+TEST(WindowBuiltins, AlignedPanelsShareTheWindow) {
+  InstallerRun r;
+  std::map<std::string, QRect> placed;
+  r.boxes.probe = [&] {
+    for (const char* name : {"inhalt", "kopf", "kopf2", "fuss", "seite", "rechts"}) placed[name] = r.widget<QWidget>(name)->geometry();
+  };
+  r.run("void main() { createForm(\"f\", 0, 0, 400, 300, \"\");"
+        " createPanel(\"inhalt\", 10, 10, 50, 50, \"f\", \"\"); setAlign(\"inhalt\", alAll);"
+        " createPanel(\"fuss\", 0, 0, 10, 30, \"f\", \"\"); setAlign(\"fuss\", alBottom);"
+        " createPanel(\"kopf2\", 0, 5, 10, 20, \"f\", \"\"); setAlign(\"kopf2\", alTop);"
+        " createPanel(\"kopf\", 0, 0, 10, 40, \"f\", \"\"); setAlign(\"kopf\", alTop);"
+        " createPanel(\"seite\", 0, 0, 100, 10, \"f\", \"\"); setAlign(\"seite\", alLeft);"
+        " createPanel(\"rechts\", 0, 0, 60, 10, \"f\", \"\"); setAlign(\"rechts\", alRight);"
+        " showUnmodal(\"f\"); messageBox(\"probe\"); }");
+  EXPECT_EQ(placed["kopf"], QRect(0, 0, 400, 40));  // nearer the top than kopf2
+  EXPECT_EQ(placed["kopf2"], QRect(0, 40, 400, 20));
+  EXPECT_EQ(placed["fuss"], QRect(0, 270, 400, 30));
+  EXPECT_EQ(placed["seite"], QRect(0, 60, 100, 210));
+  EXPECT_EQ(placed["rechts"], QRect(340, 60, 60, 210));
+  EXPECT_EQ(placed["inhalt"], QRect(100, 60, 240, 210));
 }
