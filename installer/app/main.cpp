@@ -7,6 +7,7 @@
 #include "platform/core/files.h"
 #include "platform/core/program_info.h"
 #include "platform/qt/application.h"
+#include "platform/qt/no_display.h"
 
 namespace {
 
@@ -27,7 +28,11 @@ const char* const kUsage =
 int main(int argc, char** argv) {
   // Answered before the window system starts, so it works without a display.
   if (auto code = platform::answerInfoOption(argc, argv, "installer", kUsage)) return *code;
+  platform::NoDisplayExit noDisplay(
+      "Kein Bildschirm: das Setup braucht eine grafische Sitzung (X11 oder Wayland), DISPLAY und "
+      "WAYLAND_DISPLAY nennen keine erreichbare; starten Sie es in Ihrer Desktop-Sitzung.");
   platform::Application app(argc, argv);
+  noDisplay.release();
   // Closing a script window must not end the run; the program ends when main returns.
   app.setQuitOnLastWindowClosed(false);
   std::error_code ec;

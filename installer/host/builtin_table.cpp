@@ -107,6 +107,9 @@ const std::vector<BuiltinDef>& builtinFunctions() {
       {"gettickcount", K::Pure, builtins::gettickcount, I, {}},
       {"sleep", K::Pure, builtins::sleep, V, {{"wait", I}}},
       {"setArraySize", K::Pure, builtins::setArraySize, V, {{"name", S}, {"arraysize", I}}},
+      // beyond the original 63, for setups as users expect them: Enter and Esc on a page
+      {"setDefaultButton", K::Window, builtins::setDefaultButton, V, {{"name", S}, {"isDefault", B}}},
+      {"setCancelButton", K::Window, builtins::setCancelButton, V, {{"name", S}, {"isCancel", B}}},
   };
   return table;
 }

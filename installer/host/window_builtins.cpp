@@ -20,6 +20,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/files.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/window_hints.h"
 
 namespace installer {
 
@@ -144,6 +145,7 @@ BuiltinResult createForm(BuiltinCall& c) {
   addControl(c, ControlKind::Form, form);
   form->setGeometry(c.num("x"), c.num("y"), c.num("b"), c.num("h"));
   form->setFixedSize(form->size());  // a single-line border: the user cannot resize it
+  platform::offerNoResizing(form);
   form->setWindowTitle(platform::toQString(c.str("c")));
   return nullptr;
 }
@@ -300,6 +302,21 @@ BuiltinResult getCaption(BuiltinCall& c) {
 BuiltinResult setEnabled(BuiltinCall& c) {
   using K = ControlKind;
   if (TScriptControl* t = named(c, {K::CheckBox, K::RadioButton, K::Button})) t->widget()->setEnabled(c.flag("enabled"));
+  return nullptr;
+}
+
+BuiltinResult setDefaultButton(BuiltinCall& c) {
+  if (TScriptControl* t = named(c, {ControlKind::Button})) t->as<QPushButton>()->setDefault(c.flag("isDefault"));
+  return nullptr;
+}
+
+BuiltinResult setCancelButton(BuiltinCall& c) {
+  TScriptControl* t = named(c, {ControlKind::Button});
+  auto* form = t ? dynamic_cast<TScriptForm*>(t->widget()->window()) : nullptr;
+  if (!form) return nullptr;
+  auto* button = t->as<QAbstractButton>();
+  if (c.flag("isCancel")) form->cancelButton = button;
+  else if (form->cancelButton == button) form->cancelButton = nullptr;
   return nullptr;
 }
 

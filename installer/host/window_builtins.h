@@ -43,6 +43,8 @@ BuiltinResult setCaption(BuiltinCall& c);
 BuiltinResult getCaption(BuiltinCall& c);
 BuiltinResult setEnabled(BuiltinCall& c);
 BuiltinResult setChecked(BuiltinCall& c);
+BuiltinResult setDefaultButton(BuiltinCall& c);
+BuiltinResult setCancelButton(BuiltinCall& c);
 BuiltinResult isChecked(BuiltinCall& c);
 BuiltinResult setColor(BuiltinCall& c);
 BuiltinResult setAlign(BuiltinCall& c);

@@ -24,10 +24,11 @@ TScriptForm::TScriptForm() {
 }
 
 void TScriptForm::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-    e->ignore();
+  if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+    if (cancelButton && cancelButton->isVisible() && cancelButton->isEnabled()) cancelButton->click();
     return;
   }
+  // The framework's dialog presses its default button, if there is one.
   QDialog::keyPressEvent(e);
 }
 

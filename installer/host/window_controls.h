@@ -1,6 +1,7 @@
 #pragma once
 // The windows and controls an install script creates, as entries of the interpreter's control
 // table: the kind, the widget and the script-event wiring.
+#include <QAbstractButton>
 #include <QDialog>
 #include <QListWidget>
 #include <QPointer>
@@ -15,12 +16,14 @@ enum class ControlKind {
   Form, Panel, Label, Button, CheckBox, RadioButton, TextEdit, TextField, ListBox, ProgressBar, Image, HyperLink
 };
 
-// A script window: a dialog with a single-line border, system menu and minimise box. Esc does
-// not close it and buttons are no default buttons, as in the framework's plain forms.
+// A script window: a dialog with a single-line border, system menu and minimise box. As in the
+// framework's plain forms, Esc does not close it and Enter presses no button, unless the script
+// made a button its default button (Enter) or its cancel button (Esc).
 class TScriptForm : public QDialog {
  public:
   TScriptForm();
   bool centred = false;  // placed in the middle of the screen when shown
+  QPointer<QAbstractButton> cancelButton;
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;

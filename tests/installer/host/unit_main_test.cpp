@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -118,6 +119,25 @@ TEST(InstallerStartup, TheNoticeWindow) {
   EXPECT_EQ(r.form.Label1->geometry(), QRect(105, 88, 104, 13));
   EXPECT_EQ(r.form.LMOrdnerDialog1.Title, "Zielordner w\xE4hlen");
   EXPECT_TRUE(r.form.LMOrdnerDialog1.AllowNewDir);
+}
+
+// Started without a window system: one line on standard error and exit code 1, never an abort.
+TEST(InstallerProgram, WithoutADisplayOneLineAndExitOne) {
+  for (const char* display : {"", ":97"}) {  // none at all, and one nobody serves
+    SCOPED_TRACE(display);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* v : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY"}) env.remove(v);
+    if (*display) env.insert("DISPLAY", display);
+    p.setProcessEnvironment(env);
+    p.start(LMS_INSTALLER_PROGRAM, {});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 1);
+    QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_TRUE(err.startsWith("Kein Bildschirm: ")) << err.toStdString();
+    EXPECT_EQ(err.count('\n'), 1) << err.toStdString();
+  }
 }
 
 TEST(InstallerRun, TimerRunsMainOnceAndEndsTheProgram) {

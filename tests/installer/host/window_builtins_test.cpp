@@ -449,3 +449,42 @@ TEST(WindowBuiltins, AlignedPanelsShareTheWindow) {
   EXPECT_EQ(placed["rechts"], QRect(340, 60, 60, 210));
   EXPECT_EQ(placed["inhalt"], QRect(100, 60, 240, 210));
 }
+
+// Enter presses the window's default button and Esc its cancel button, once the script named
+// them; without, both keys do nothing, as in the framework's plain forms.
+TEST(WindowBuiltins, EnterAndEscPressTheButtonsTheScriptNamed) {
+  const struct {
+    const char* setup;
+    Qt::Key key;
+    bool inEdit;  // the key goes to the one-line edit, which has the focus
+    const char* expected;
+  } cases[] = {
+      {"setDefaultButton(\"ok\", true); setCancelButton(\"weg\", true);", Qt::Key_Return, false, "ok"},
+      {"setDefaultButton(\"ok\", true); setCancelButton(\"weg\", true);", Qt::Key_Enter, true, "ok"},
+      {"setDefaultButton(\"ok\", true); setCancelButton(\"weg\", true);", Qt::Key_Escape, true, "weg"},
+      {"", Qt::Key_Return, false, "zu"},
+      {"", Qt::Key_Escape, false, "zu"},
+      {"setDefaultButton(\"ok\", true); setEnabled(\"ok\", false);", Qt::Key_Return, false, "zu"},
+      {"setCancelButton(\"weg\", true); setCancelButton(\"weg\", false);", Qt::Key_Escape, false, "zu"},
+      {"setDefaultButton(\"e\", true); setCancelButton(\"e\", true);", Qt::Key_Return, false, "zu"},  // no button
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setup);
+    InstallerRun r;
+    QTimer::singleShot(0, [&] {
+      QWidget* page = QApplication::activeModalWidget();
+      ASSERT_TRUE(page);
+      QWidget* target = c.inEdit ? r.widget<QWidget>("e") : page;
+      target->setFocus();
+      QTest::keyClick(target, c.key);
+      if (page->isVisible()) page->close();  // the close box
+    });
+    r.run(std::string("string s; void klick(string n) { s = n; closeForm(\"f\"); }"
+                      " void main() { createForm(\"f\", 0, 0, 300, 200, \"\");"
+                      " createButton(\"ok\", 10, 150, 75, 25, \"f\", \"OK\", \"klick\");"
+                      " createButton(\"weg\", 100, 150, 75, 25, \"f\", \"Abbrechen\", \"klick\");"
+                      " createTextedit(\"e\", false, 10, 10, 200, 21, \"f\", \"\"); ") +
+          c.setup + " showModal(\"f\"); if (s == \"\") { s = \"zu\"; } messageBox(s); }");
+    EXPECT_EQ(r.boxes.texts(), std::vector<std::string>{c.expected});
+  }
+}
