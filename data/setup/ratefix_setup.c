@@ -15,6 +15,8 @@ int dateianzahl;
 bool fehler;
 string programmOrdner;   // the system's folder for programs, asked once
 bool programmOrdnerGefragt;
+bool abgebrochen;        // the user cancelled while the files were copied
+string laengsterName;    // the longest name of a file installed into ziel
 
 // A text that names ziel without its trailing separator, for showing it.
 string zielAnzeige() {
@@ -61,6 +63,58 @@ string mitTrenner(string pfad) {
   return s;
 }
 
+// Whether ordner + laengsterName still fits in a text of the language (255 characters). Cut, the
+// path no longer ends in the name; the name replaced by one character leaves room for a marker
+// that shows whether it did.
+bool passtRein(string ordner) {
+  string ende;
+  ende = replace(ordner + laengsterName, laengsterName, chr(1)) + chr(2);
+  return replace(ende, chr(1) + chr(2), "") != ende;
+}
+
+// Whether the text begins with `anfang`, and the text without it (only when it does).
+bool beginntMit(string text, string anfang) {
+  return replace(chr(1) + text, chr(1) + anfang, "") != (chr(1) + text);
+}
+
+string ohneAnfang(string text, string anfang) {
+  return replace(chr(1) + text, chr(1) + anfang, "");
+}
+
+// A folder typed without its start is a folder in the user's home; "~" stands for the home.
+string absoluterOrdner(string text) {
+  string s;
+  s = text;
+  if (beginntMit(s, "~")) {
+    s = ohneAnfang(s, "~");
+    if (beginntMit(s, "/")) s = ohneAnfang(s, "/");
+    else if (beginntMit(s, "\")) s = ohneAnfang(s, "\");
+    s = getHomeDir() + trenner() + s;
+  } else if (!beginntMit(s, "/") && !beginntMit(s, "\")) s = getHomeDir() + trenner() + s;
+  return s;
+}
+
+// KB, or MB with one decimal from 1024 KB on.
+string groesse(int kb) {
+  string s;
+  s = inttostr(kb) + " KB";
+  if (kb >= 1024) s = inttostr(kb / 1024) + "," + inttostr(((kb * 10) / 1024) - ((kb / 1024) * 10)) + " MB";
+  return s;
+}
+
+// What the files of the package take on the disk, in KB, a block for each file's end.
+int platzBedarf() {
+  int i;
+  int nr;
+  int kb;
+  kb = 0;
+  for (i = 1; i <= dateianzahl; i++) {
+    nr = dateiNummer(dateien[i]);
+    if (nr > 0) kb = kb + (getFileSizeFromXML("xml.binfiles.file[" + inttostr(nr) + "].bin") / 1024) + 4;
+  }
+  return kb + 64;  // the record, the links and the uninstaller's entry
+}
+
 bool abbruchBestaetigt() {
   return askYesNo("Wollen Sie das Setup wirklich abbrechen?" + #13 + "Ratefix wird dann nicht installiert.");
 }
@@ -83,6 +137,8 @@ int dateiNummer(string id) {
 bool ordnerGueltig() {
   bool ok;
   string text;
+  int frei;
+  int bedarf;
   ok = TRUE;
   text = getCaption("ordnerEdit");
   if (text == "") {
@@ -92,8 +148,26 @@ bool ordnerGueltig() {
     ok = FALSE;
     messageBox("Bitte geben Sie den Zielordner ohne Laufwerksbuchstaben an.");
   }
+  if (ok && (absoluterOrdner(text) != text)) {
+    // Nothing is written to a folder that depends on where the setup was started.
+    text = absoluterOrdner(text);
+    setCaption("ordnerEdit", text);
+    messageBox("Der Zielordner ist als Ordner in Ihrem persönlichen Ordner zu verstehen:" + #13 + text);
+  }
+  if (ok && !passtRein(mitTrenner(text))) {
+    ok = FALSE;
+    messageBox("Der Pfad des Zielordners ist zu lang." + #13 + "Mit den Dateien von Ratefix darin würde er länger als 255 Zeichen. Bitte wählen Sie einen Ordner mit kürzerem Pfad.");
+  }
   if (ok) {
     ziel = mitTrenner(text);
+    frei = getFreeDiskSpace(ziel);
+    bedarf = platzBedarf();
+    if ((frei >= 0) && (frei < bedarf)) {
+      ok = FALSE;
+      messageBox("Im Zielordner ist nicht genug Platz frei." + #13 + "Ratefix braucht " + groesse(bedarf) + ", frei sind " + groesse(frei) + ": es fehlen " + groesse(bedarf - frei) + ". Bitte wählen Sie einen anderen Ordner oder schaffen Sie Platz.");
+    }
+  }
+  if (ok) {
     if (directoryExists(ziel)) ok = askYesNo("Der Ordner " + text + " existiert bereits." + #13 + "Vorhandene Dateien von Ratefix darin werden ersetzt. Trotzdem hier installieren?");
   }
   return ok;
@@ -119,6 +193,10 @@ void abbrechenKlick(string sender) {
     wahl = 3;
     closeForm(aktuell);
   }
+}
+
+void kopieAbbruch(string sender) {
+  if (askYesNo("Wollen Sie die Installation wirklich abbrechen?" + #13 + "Die schon kopierten Dateien werden wieder entfernt.")) abgebrochen = TRUE;
 }
 
 void lizenzKlick(string sender) {
@@ -157,6 +235,8 @@ void seite(string name, string ueberschrift) {
   createButton(name + "Zurueck", 222, 298, 84, 25, name, "< Zurück", "zurueckKlick");
   createButton(name + "Weiter", 310, 298, 84, 25, name, "Weiter >", "weiterKlick");
   createButton(name + "Abbrechen", 402, 298, 84, 25, name, "Abbrechen", "abbrechenKlick");
+  setDefaultButton(name + "Weiter", TRUE);
+  setCancelButton(name + "Abbrechen", TRUE);
 }
 
 // A paragraph that wraps inside the page.
@@ -226,6 +306,8 @@ void kopierSeite() {
   setFontStyle("kopieText", "Bold");
   createLabel("kopieDatei", 16, 44, 380, 20, "kopie", "");
   createProgressBar("kopieBalken", 16, 72, 380, 20, "kopie");
+  createButton("kopieAbbrechen", 312, 108, 84, 25, "kopie", "Abbrechen", "kopieAbbruch");
+  setCancelButton("kopieAbbrechen", TRUE);
 }
 
 void fertigSeite() {
@@ -244,8 +326,9 @@ void fertigSeite() {
 void dateienKopieren() {
   int i;
   int nr;
+  abgebrochen = FALSE;
   showUnmodal("kopie");
-  for (i = 1; i <= dateianzahl; i++) {
+  for (i = 1; (i <= dateianzahl) && !abgebrochen; i++) {
     setCaption("kopieDatei", dateien[i]);
     repaint("kopie");
     nr = dateiNummer(dateien[i]);
@@ -255,14 +338,18 @@ void dateienKopieren() {
     } else installFile("xml.binfiles.file[" + inttostr(nr) + "].bin", ziel + dateien[i]);
     setProgress("kopieBalken", (i * 100) / dateianzahl);
     repaint("kopie");
+    processMessages();  // the copy page's "Abbrechen"
   }
   closeForm("kopie");
 }
 
 void verknuepfungenAnlegen() {
-  if (isChecked("ordnerStartmenue"))
-    createLink(mitTrenner(getStartmenuDir()) + "Ratefix" + trenner() + "Ratefix.lnk", ziel + "ratefix");
+  string menue;
+  menue = mitTrenner(getStartmenuDir()) + "Ratefix" + trenner();
+  if (isChecked("ordnerStartmenue")) createLink(menue + "Ratefix.lnk", ziel + "ratefix");
   if (isChecked("ordnerDesktop")) createLink(mitTrenner(getDesktopDir()) + "Ratefix.lnk", ziel + "ratefix");
+  // Removing it is always offered, as every setup does.
+  createUninstallLink(menue + "Ratefix entfernen.lnk", ziel + "uninstall.dat");
 }
 
 // The options the game reads at its start; the key is recorded for the uninstaller.
@@ -286,6 +373,13 @@ void deinstallationSichern() {
 void installieren() {
   fehler = FALSE;
   dateienKopieren();
+  if (abgebrochen) {
+    if (undoInstallation()) messageBox("Das Setup wurde abgebrochen. Ratefix wurde nicht installiert.");
+    else messageBox("Das Setup wurde abgebrochen. Nicht alle schon kopierten Dateien ließen sich wieder entfernen; sie liegen in " + zielAnzeige() + ".");
+  } else installierenAbschliessen();
+}
+
+void installierenAbschliessen() {
   verknuepfungenAnlegen();
   einstellungenSchreiben();
   deinstallationSichern();
@@ -303,7 +397,11 @@ void main() {
   dateien[2] = "Quizfragen.lmq";
   dateien[3] = "ratefix.chm";
   dateien[4] = "lumo-produkte.pdf";
-  dateianzahl = 4;
+  // The icon and the program's desktop entry: the links take icon and menu categories from them.
+  dateien[5] = "ratefix.png";
+  dateien[6] = "ratefix.desktop";
+  dateianzahl = 6;
+  laengsterName = "lumo-produkte.pdf";
   willkommenSeite();
   lizenzSeite();
   ordnerSeite();

@@ -1,9 +1,11 @@
 // The setup program: everything it shows and installs comes from the package beside it.
 #include <QApplication>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "installer/host/UnitMain.h"
+#include "installer/host/uninstall_window.h"
 #include "platform/core/files.h"
 #include "platform/core/program_info.h"
 #include "platform/qt/application.h"
@@ -33,6 +35,8 @@ int main(int argc, char** argv) {
       "WAYLAND_DISPLAY nennen keine erreichbare; starten Sie es in Ihrer Desktop-Sitzung.");
   platform::Application app(argc, argv);
   noDisplay.release();
+  if (argc == 3 && std::string_view(argv[1]) == "--uninstall")
+    return runUninstall(platform::systemPath(std::filesystem::path(argv[2])));
   // Closing a script window must not end the run; the program ends when main returns.
   app.setQuitOnLastWindowClosed(false);
   std::error_code ec;

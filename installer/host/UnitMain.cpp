@@ -9,6 +9,8 @@
 
 #include "installer/host/bevel_panel.h"
 #include "installer/host/builtin_table.h"
+#include "installer/host/system_builtins.h"
+#include "installer/host/uninstaller.h"
 #include "installer/host/window_controls.h"
 #include "installer/script/c_parser.h"
 #include "installer/script/c_scanner.h"
@@ -84,6 +86,7 @@ TForm1::~TForm1() {
 }
 
 bool TForm1::FormCreate(const std::filesystem::path& programFile) {
+  host_.uninstallerProgram = programFile;
   std::filesystem::path package = packagePathFor(programFile);
   std::string shown = platform::systemPath(package);
   std::error_code ec;
@@ -134,6 +137,7 @@ void TForm1::Timer1Timer() {
   } catch (const std::exception& e) {
     // A run-time error ends the run; the program ends after the report like after main.
     installer::reportScriptError(e.what());
+    offerToRemoveWhatIsLeft();
   }
   try {
     host_.files.flush();
@@ -142,6 +146,37 @@ void TForm1::Timer1Timer() {
   }
   CInterpreterEx1.FreeGlobals();
   terminate();
+}
+
+namespace {
+
+constexpr size_t kLinesShown = 8;
+
+std::string listed(const std::vector<std::string>& lines) {
+  std::string text;
+  for (size_t i = 0; i < lines.size() && i < kLinesShown; ++i) text += "\r" + lines[i];
+  if (lines.size() > kLinesShown) text += "\r... und " + std::to_string(lines.size() - kLinesShown) + " weitere";
+  return text;
+}
+
+}  // namespace
+
+void TForm1::offerToRemoveWhatIsLeft() {
+  const installer::RemovalPlan plan = installer::planRemoval(Uninstall.Lines());
+  if (plan.empty()) return;
+  std::vector<std::string> made;
+  for (const auto* part : {&plan.files, &plan.folders, &plan.keys})
+    for (const installer::RemovalEntry& e : *part) made.push_back(e.line);
+  const char* caption = "Installation abgebrochen";
+  if (platform::showMessage("Die Installation ist nach diesem Fehler nicht fertig geworden. Was sie bis dahin angelegt "
+                            "hat, ist noch da:" + listed(made) + "\r\rSoll es wieder entfernt werden?",
+                            caption, platform::MsgIcon::Question, platform::MsgButtons::YesNo) != platform::MsgResult::Yes)
+    return;
+  std::vector<std::string> left;
+  for (const installer::Leftover& l : installer::undoInstallation(Uninstall, host_.files))
+    left.push_back(l.entry.line + " (" + l.reason + ")");
+  if (!left.empty())
+    platform::showMessage("Nicht entfernt werden konnte:" + listed(left), caption, platform::MsgIcon::Warning);
 }
 
 void TForm1::terminate() {

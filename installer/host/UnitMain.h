@@ -47,6 +47,8 @@ class TForm1 : public QWidget {
 
  private:
   installer::BuiltinHost host_;
+  // After a run-time error: says what the run had made so far and offers to remove it.
+  void offerToRemoveWhatIsLeft();
   void terminate();
 };
 

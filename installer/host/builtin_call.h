@@ -3,6 +3,7 @@
 // parameter name, and the host of the run (package, uninstall record, random generator and the
 // parts of the host that differ between the installer, lmsp and tests).
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +27,9 @@ struct BuiltinHost {
   platform::FileBatch files;  // what installFile writes; flushed before the record is saved
   // showFolderDialog: the chosen folder, or the empty text when the user cancels. Unset: "".
   std::function<std::string()> chooseFolder;
+  // The program that createUninstallLink puts beside the record: the installer itself. Unset:
+  // that built-in fails with a message.
+  std::filesystem::path uninstallerProgram;
   // shellExecute; unset: the desktop's way of opening (platform::shellOpen).
   std::function<void(const std::string& file, const std::string& parameters, const std::string& directory)>
       startProgram;

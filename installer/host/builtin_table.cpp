@@ -107,9 +107,15 @@ const std::vector<BuiltinDef>& builtinFunctions() {
       {"gettickcount", K::Pure, builtins::gettickcount, I, {}},
       {"sleep", K::Pure, builtins::sleep, V, {{"wait", I}}},
       {"setArraySize", K::Pure, builtins::setArraySize, V, {{"name", S}, {"arraysize", I}}},
-      // beyond the original 63, for setups as users expect them: Enter and Esc on a page
+      // beyond the original 63, for setups as users expect them: Enter and Esc on a page, a
+      // copy page that can be cancelled, the target's home and free space, an uninstaller
       {"setDefaultButton", K::Window, builtins::setDefaultButton, V, {{"name", S}, {"isDefault", B}}},
       {"setCancelButton", K::Window, builtins::setCancelButton, V, {{"name", S}, {"isCancel", B}}},
+      {"processMessages", K::Window, builtins::processMessages, V, {}},
+      {"getHomeDir", K::Query, builtins::getHomeDir, S, {}},
+      {"getFreeDiskSpace", K::Query, builtins::getFreeDiskSpace, I, {{"dir", S}}},
+      {"undoInstallation", K::Change, builtins::undoInstallation, B, {}},
+      {"createUninstallLink", K::Change, builtins::createUninstallLink, V, {{"s1", S}, {"s2", S}}},
   };
   return table;
 }

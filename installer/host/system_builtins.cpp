@@ -5,9 +5,13 @@
 #include <filesystem>
 #include <system_error>
 
+#include "installer/host/desktop_entry.h"
+#include "installer/host/uninstaller.h"
 #include "platform/core/error_text.h"
 #include "platform/core/errors.h"
+#include "platform/core/file_reader.h"
 #include "platform/core/files.h"
+#include "platform/core/free_space.h"
 #include "platform/core/message_box.h"
 #include "platform/core/text.h"
 #include "platform/qt/desktop_folders.h"
@@ -23,6 +27,7 @@ namespace reg = platform::registry;
 namespace {
 
 constexpr size_t kMaxStartMenuItems = 100;
+constexpr const char* kUninstallerName = "deinstallieren";
 constexpr const char* kCurrentVersionKey = "\\Software\\Microsoft\\Windows\\CurrentVersion";
 
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
@@ -48,47 +53,6 @@ std::vector<std::string> splitAtBackslash(const std::string& s) {
 bool endsWithIgnoreCase(const std::string& s, std::string_view suffix) {
   return s.size() >= suffix.size() &&
          platform::equalsIgnoreCase(std::string_view(s).substr(s.size() - suffix.size()), suffix);
-}
-
-// A value of a desktop entry: its escape sequences for the characters that need them.
-std::string entryValue(std::string_view utf8) {
-  std::string out;
-  for (char c : utf8) {
-    switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
-// One argument of an Exec line, quoted so that no character of the path means anything there.
-std::string execArgument(std::string_view utf8) {
-  std::string out = "\"";
-  for (char c : utf8) {
-    if (c == '"' || c == '`' || c == '$' || c == '\\') out += '\\';
-    if (c == '%') out += '%';
-    out += c;
-  }
-  return out + "\"";
-}
-
-std::string desktopEntry(const std::string& nameUtf8, const fs::path& target) {
-  std::error_code ec;
-  // An executable, or a target not installed yet, is started directly; documents and folders
-  // are opened as the desktop opens them.
-  bool opened = fs::is_directory(target, ec) ||
-                (fs::exists(target, ec) && (fs::status(target, ec).permissions() & fs::perms::owner_exec) ==
-                                               fs::perms::none);
-  std::string exec = (opened ? "xdg-open " : "") + execArgument(target.string());
-  return "[Desktop Entry]\n"
-         "Type=Application\n"
-         "Name=" + entryValue(nameUtf8) + "\n"
-         "Exec=" + entryValue(exec) + "\n"
-         "Comment=Link by Lumo\n";
 }
 
 // The package keeps no file modes; programs (ELF images and scripts) must stay startable.
@@ -255,7 +219,7 @@ std::string createLink(const std::string& shortcut, const std::string& target, U
   createMissingFolders(shortcut, uninstall, files);
   std::string name = linkFile.stem().string();
   try {
-    platform::writeFileAtomically(written, desktopEntry(name, targetFile));
+    platform::writeFileAtomically(written, desktopEntry(name, execLine(targetFile), looksOf(targetFile)));
   } catch (const platform::AppError&) {
     return {};  // like a shell link that cannot be saved: no file, nothing recorded
   }
@@ -266,6 +230,65 @@ std::string createLink(const std::string& shortcut, const std::string& target, U
 
 bool shellExecute(const std::string& file, const std::string& parameters, const std::string& directory) {
   return platform::shellOpen(file, parameters, directory);
+}
+
+std::string homeDir() { return folderText(platform::homeFolder()); }
+
+int32_t freeDiskSpaceKiB(const std::string& dir) {
+  std::optional<uint64_t> bytes;
+  try {
+    bytes = platform::freeSpace(platform::nativePath(dir));
+  } catch (const platform::AppError&) {
+    // a drive letter: no file system of that name here
+  }
+  if (!bytes) return -1;
+  return int32_t(std::min<uint64_t>(*bytes / 1024, uint64_t(INT32_MAX)));
+}
+
+std::vector<Leftover> undoInstallation(UninstallRecord& record, platform::FileBatch& files) {
+  RemovalPlan plan = planRemoval(record.Lines());
+  std::vector<Leftover> left = carryOut(plan);
+  for (const RemovalEntry& e : plan.unusable) left.push_back({e, "ist kein eindeutiger Pfad"});
+  files.forgetFolders();
+  // What is left stays recorded, in its order.
+  record = UninstallRecord();
+  for (auto it = left.rbegin(); it != left.rend(); ++it) record.Add(it->entry.section, it->entry.line);
+  return left;
+}
+
+std::string createUninstallLink(const std::string& shortcut, const std::string& recordPath, const BuiltinHost& host,
+                                UninstallRecord& uninstall, platform::FileBatch& files) {
+  if (host.uninstallerProgram.empty())
+    throw platform::AppError("F\xFCr eine Verkn\xFCpfung zum Entfernen fehlt hier das Deinstallationsprogramm.");
+  size_t cut = recordPath.find_last_of("\\/");
+  const std::string folder = cut == std::string::npos ? std::string() : recordPath.substr(0, cut + 1);
+  const std::string program = folder + kUninstallerName;
+  const std::string nativeProgram = platform::nativePath(program).native();
+  if (auto failure = createMissingFolders(program, uninstall, files)) throw platform::AppError(folderFailureText(*failure));
+  int error = 0;
+  auto self = platform::FileReader::open(host.uninstallerProgram, error);
+  if (!self)
+    throw platform::AppError("Das Deinstallationsprogramm \"" + platform::systemPath(host.uninstallerProgram) +
+                             "\" kann nicht gelesen werden: " + platform::localizedErrorText(error));
+  platform::FileContent content;
+  content.file = self.get();
+  content.size = self->size();
+  content.shownSource = platform::systemPath(host.uninstallerProgram);
+  if (!files.write(nativeProgram, content, true, program))
+    throw platform::AppError("Das Deinstallationsprogramm \"" + content.shownSource + "\" hat sich beim Kopieren ge\xE4ndert.");
+  uninstall.Add("dateien", program);
+
+  std::string written = shortcut;
+  if (endsWithIgnoreCase(written, ".lnk")) written.resize(written.size() - 4);
+  written += ".desktop";
+  const fs::path linkFile = platform::nativePath(written);
+  const fs::path record = fs::absolute(platform::nativePath(recordPath));
+  createMissingFolders(shortcut, uninstall, files);
+  const std::string exec = execArgument(nativeProgram) + " --uninstall " + execArgument(record.string());
+  platform::writeFileAtomically(written, desktopEntry(linkFile.stem().string(), exec, looksInFolder(record.parent_path())));
+  makeExecutable(linkFile);
+  uninstall.Add("dateien", written);
+  return written;
 }
 
 namespace builtins {
@@ -345,6 +368,19 @@ BuiltinResult addToUninstallData(BuiltinCall& c) {
 BuiltinResult saveUninstallData(BuiltinCall& c) {
   c.host.files.flush();  // the record never names files that a crash could still take away
   c.host.uninstall.Save(c.str("s1"));
+  return nullptr;
+}
+
+BuiltinResult getHomeDir(BuiltinCall&) { return TCInterpreterEx::NewStringValue(homeDir()); }
+
+BuiltinResult getFreeDiskSpace(BuiltinCall& c) { return TCInterpreterEx::NewIntValue(freeDiskSpaceKiB(c.str("dir"))); }
+
+BuiltinResult undoInstallation(BuiltinCall& c) {
+  return TCInterpreterEx::NewBoolValue(installer::undoInstallation(c.host.uninstall, c.host.files).empty());
+}
+
+BuiltinResult createUninstallLink(BuiltinCall& c) {
+  installer::createUninstallLink(c.str("s1"), c.str("s2"), c.host, c.host.uninstall, c.host.files);
   return nullptr;
 }
 

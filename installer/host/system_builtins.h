@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "installer/host/builtin_call.h"
+#include "installer/host/uninstaller.h"
 
 namespace installer {
 
@@ -69,6 +70,23 @@ std::vector<std::string> startMenuItems();
 std::string createLink(const std::string& shortcut, const std::string& target, UninstallRecord& uninstall,
                        platform::FileBatch& files);
 
+// The user's home folder, without trailing separator.
+std::string homeDir();
+
+// KiB an ordinary user may still write where `dir` is (or would be), at most 2^31 - 1; -1 when
+// that cannot be found out.
+int32_t freeDiskSpaceKiB(const std::string& dir);
+
+// Removes what this run's record names (uninstaller.h) and keeps only what could not be removed
+// in the record; returns that.
+std::vector<Leftover> undoInstallation(UninstallRecord& record, platform::FileBatch& files);
+
+// Copies the host's uninstaller program beside the record `recordPath` (as "deinstallieren") and
+// writes a desktop entry `shortcut` that starts it for that record; both are recorded in
+// "dateien". Returns the entry written. Raises AppError when either cannot be written.
+std::string createUninstallLink(const std::string& shortcut, const std::string& recordPath, const BuiltinHost& host,
+                                UninstallRecord& uninstall, platform::FileBatch& files);
+
 // Starts `file` detached without a shell: an executable directly with `parameters` split as a
 // command line, anything else with xdg-open. Nothing is reported; false when nothing started.
 bool shellExecute(const std::string& file, const std::string& parameters, const std::string& directory);
@@ -91,6 +109,10 @@ BuiltinResult writeRegistryString(BuiltinCall& c);
 BuiltinResult shellExecute(BuiltinCall& c);
 BuiltinResult addToUninstallData(BuiltinCall& c);
 BuiltinResult saveUninstallData(BuiltinCall& c);
+BuiltinResult getHomeDir(BuiltinCall& c);
+BuiltinResult getFreeDiskSpace(BuiltinCall& c);
+BuiltinResult undoInstallation(BuiltinCall& c);
+BuiltinResult createUninstallLink(BuiltinCall& c);
 }  // namespace builtins
 
 }  // namespace installer

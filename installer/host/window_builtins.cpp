@@ -1,6 +1,7 @@
 #include "installer/host/window_builtins.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -317,6 +318,11 @@ BuiltinResult setCancelButton(BuiltinCall& c) {
   auto* button = t->as<QAbstractButton>();
   if (c.flag("isCancel")) form->cancelButton = button;
   else if (form->cancelButton == button) form->cancelButton = nullptr;
+  return nullptr;
+}
+
+BuiltinResult processMessages(BuiltinCall&) {
+  QCoreApplication::processEvents();
   return nullptr;
 }
 

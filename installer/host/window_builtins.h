@@ -45,6 +45,7 @@ BuiltinResult setEnabled(BuiltinCall& c);
 BuiltinResult setChecked(BuiltinCall& c);
 BuiltinResult setDefaultButton(BuiltinCall& c);
 BuiltinResult setCancelButton(BuiltinCall& c);
+BuiltinResult processMessages(BuiltinCall& c);
 BuiltinResult isChecked(BuiltinCall& c);
 BuiltinResult setColor(BuiltinCall& c);
 BuiltinResult setAlign(BuiltinCall& c);

@@ -1,5 +1,6 @@
 #include "platform/qt/desktop_folders.h"
 
+#include <QDir>
 #include <QStandardPaths>
 
 namespace platform {
@@ -11,6 +12,8 @@ std::filesystem::path location(QStandardPaths::StandardLocation which) {
 }
 
 }  // namespace
+
+std::filesystem::path homeFolder() { return std::filesystem::path(QDir::homePath().toStdString()); }
 
 std::filesystem::path startMenuFolder() { return location(QStandardPaths::GenericDataLocation) / "applications"; }
 

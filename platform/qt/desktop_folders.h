@@ -4,6 +4,9 @@
 
 namespace platform {
 
+// The user's home folder.
+std::filesystem::path homeFolder();
+
 // Where start-menu entries live: $XDG_DATA_HOME/applications (default ~/.local/share/...).
 std::filesystem::path startMenuFolder();
 

@@ -354,4 +354,19 @@ bool Hive::setValue(std::string_view fullPath, std::string_view name, const Valu
   return true;
 }
 
+KeyRemoval Hive::removeKey(std::string_view fullPath) {
+  for (const auto& key : keys_) {
+    std::string_view p = key.path;
+    if (p.size() > fullPath.size() && p[fullPath.size()] == '\\' &&
+        equalsIgnoreCase(p.substr(0, fullPath.size()), fullPath))
+      return KeyRemoval::HasSubkeys;
+  }
+  for (size_t k = 0; k < keys_.size(); ++k)
+    if (equalsIgnoreCase(keys_[k].path, fullPath)) {
+      keys_.erase(keys_.begin() + long(k));
+      return KeyRemoval::Removed;
+    }
+  return KeyRemoval::Missing;
+}
+
 }  // namespace platform::registry

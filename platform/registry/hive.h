@@ -35,6 +35,8 @@ class Hive {
   // Both return whether the hive changed.
   bool createKey(std::string_view fullPath);
   bool setValue(std::string_view fullPath, std::string_view name, const Value& value);
+  // Removes the key and its values unless keys lie below it (the hive then stays as it is).
+  KeyRemoval removeKey(std::string_view fullPath);
 
  private:
   HiveKey* findKey(std::string_view fullPath);

@@ -114,4 +114,15 @@ void writeDword(Root root, std::string_view keyPath, std::string_view name, std:
   writeValue(root, keyPath, name, Value{ValueType::Dword, std::move(bytes)});
 }
 
+KeyRemoval deleteKey(Root root, std::string_view keyPath) {
+  const std::string full = fullKeyPath(root, keyPath);
+  if (full == rootName(root)) return KeyRemoval::Refused;
+  KeyRemoval result = KeyRemoval::Missing;
+  updateHive(root, [&](Hive& hive) {
+    result = hive.removeKey(full);
+    return result == KeyRemoval::Removed;
+  });
+  return result;
+}
+
 }  // namespace platform::registry

@@ -73,6 +73,11 @@ void writeString(Root root, std::string_view keyPath, std::string_view name,
                  std::string_view text);
 void writeDword(Root root, std::string_view keyPath, std::string_view name, std::uint32_t number);
 
+// Removes a key with its values, as an uninstaller does: never a root, never a key that has keys
+// below it. Raises AppError when the hive cannot be written.
+enum class KeyRemoval { Removed, Missing, HasSubkeys, Refused };
+KeyRemoval deleteKey(Root root, std::string_view keyPath);
+
 // The layer serves HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion "ProgramFilesDir"
 // when the hive holds none: "/opt" for root, "$HOME/.local/opt" for everyone else.
 std::string defaultProgramFilesDir();

@@ -135,9 +135,18 @@ bool FakeSetupHost::runWindowBuiltin(const std::string& name, script::TScriptVar
   static const std::set<std::string> noEffect = {"centerForm", "repaint", "setColor", "setAlign",
                                                  "setFontStyle", "setWordWrap", "setPanelBorders"};
   if (noEffect.count(name)) return true;
+  if (name == "processMessages") {
+    // What the user does on a window shown without a modal loop happens now.
+    while (!user.empty() && control(user.front().form) && control(user.front().form)->visible) {
+      UserAction a = user.front();
+      user.pop_front();
+      act(a);
+    }
+    return true;
+  }
   static const std::set<std::string> onObjects = {"showModal", "showUnmodal", "closeForm", "setCaption",
                                                   "getCaption", "setEnabled", "setChecked", "isChecked",
-                                                  "setProgress", "print"};
+                                                  "setProgress", "print", "setDefaultButton", "setCancelButton"};
   if (!onObjects.count(name)) return false;
 
   std::string target = interp_.GetStringVar(args, name == "print" ? "textfield" : "name");
@@ -174,6 +183,9 @@ bool FakeSetupHost::runWindowBuiltin(const std::string& name, script::TScriptVar
     result = script::TCInterpreterEx::NewBoolValue(is({"createCheckbox", "createRadiobutton"}) && c->checked);
   } else if (name == "setProgress") {
     c->progress = interp_.GetIntVar(args, "progress");
+  } else if (name == "setDefaultButton" || name == "setCancelButton") {
+    if (!is({"createButton"})) unexpected.push_back(name + " on " + target);
+    (name == "setDefaultButton" ? defaultButtons : cancelButtons).insert(target);
   } else if (name == "print") {
     if (!is({"createTextfield"})) unexpected.push_back("print on " + target);
     c->lines.push_back(interp_.GetStringVar(args, "s1"));
@@ -258,9 +270,22 @@ bool FakeSetupHost::runSystemBuiltin(const std::string& name, script::TScriptVar
       folderDialogAnswers.pop_front();
     }
     result = V::NewStringValue(answer);
+  } else if (name == "getHomeDir") {
+    result = V::NewStringValue("/home/spieler");
+  } else if (name == "getFreeDiskSpace") {
+    result = V::NewIntValue(freeKiBIn(s("dir")));
   } else if (name == "createLink") {
     links.emplace_back(s("s1"), s("s2"));
     record_.Add("dateien", s("s1"));
+  } else if (name == "createUninstallLink") {
+    uninstallLinks.emplace_back(s("s1"), s("s2"));
+    record_.Add("dateien", s("s1"));
+  } else if (name == "undoInstallation") {
+    undone = true;
+    installed.clear();
+    links.clear();
+    record_ = UninstallRecord();
+    result = V::NewBoolValue(true);
   } else if (name == "writeRegistryString") {
     registry[s("s1")] = s("s2");
     record_.Add("registry", installer::registryTarget(s("s1")).recordLine);

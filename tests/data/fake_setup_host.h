@@ -3,6 +3,7 @@
 // controls are plain records, a scripted user clicks them while a window is shown modally, and
 // files, shortcuts, registry values and the uninstall record are collected for inspection.
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -57,6 +58,7 @@ class FakeSetupHost {
   std::deque<std::string> folderDialogAnswers;  // showFolderDialog results; empty: cancelled
   std::set<std::string> existingFolders;        // as the script names them, any separators
   std::string programFilesDir = "/opt";
+  std::function<int32_t(const std::string&)> freeKiBIn = [](const std::string&) { return 1 << 30; };
   bool programFilesDirFails = false;  // as the host whose registry cannot be read: a message, ""
   platform::MessageRecorder messages;
 
@@ -64,6 +66,9 @@ class FakeSetupHost {
   std::vector<std::string> modalForms;             // every showModal, in order
   std::map<std::string, std::string> installed;    // target path -> bytes
   std::vector<std::pair<std::string, std::string>> links;  // shortcut, target
+  std::vector<std::pair<std::string, std::string>> uninstallLinks;  // shortcut, record
+  std::set<std::string> defaultButtons, cancelButtons;
+  bool undone = false;                             // undoInstallation was called
   std::map<std::string, std::string> registry;     // path -> text
   std::vector<std::string> started;                // shellExecute: file|parameters|directory
   std::string savedRecordPath;

@@ -1,20 +1,24 @@
 // The game's setup run by the real installer host on the offscreen platform, with a user who
-// clicks through its pages. Everything it writes goes to a private folder. With LMS_RENDER_DIR
-// naming a folder, every page is saved there as a picture for looking at it.
+// clicks through its pages, and the uninstaller it links to. Everything they write goes to a
+// private folder. With LMS_RENDER_DIR naming a folder, every page is saved there as a picture.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "installer/host/UnitMain.h"
 #include "installer/host/package_writer.h"
+#include "installer/host/uninstall_window.h"
 #include "installer/host/window_controls.h"
+#include "platform/core/files.h"
 #include "platform/core/message_box.h"
 #include "platform/registry/registry.h"
 #include "tests/platform/qt/qt_test_app.h"
@@ -22,6 +26,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+namespace reg = platform::registry;
 
 std::string readAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -40,6 +45,26 @@ W* withText(QWidget* window, const QString& text) {
   return nullptr;
 }
 
+// Every file and folder below `root` with the bytes of the files.
+std::map<std::string, std::string> tree(const fs::path& root) {
+  std::map<std::string, std::string> all;
+  for (const auto& e : fs::recursive_directory_iterator(root))
+    all[fs::relative(e.path(), root).string()] = e.is_directory() ? "<Ordner>" : readAll(e.path());
+  return all;
+}
+
+const char* const kDataKey = "Software\\Lumo-Software\\Ratefix\\Daten";
+
+const std::vector<PackagedFile> kGameFiles = {
+    {"ratefix", "#!/bin/sh\nexit 0\n"},
+    {"Quizfragen.lmq", "Fragen"},
+    {"ratefix.chm", "Hilfe"},
+    {"lumo-produkte.pdf", "%PDF-Katalog"},
+    {"ratefix.png", "\x89PNG"},
+    {"ratefix.desktop", "[Desktop Entry]\nType=Application\nName=Ratefix\nExec=ratefix\nCategories=Game;BoardGame;\n"}};
+
+// A user's home with some things of their own, the programs folder inside it as for a user
+// without administrator rights; the registry beside it.
 class SetupInstaller : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -47,16 +72,18 @@ class SetupInstaller : public ::testing::Test {
     std::string templ = (fs::temp_directory_path() / "lms-setup-XXXXXX").string();
     ASSERT_NE(::mkdtemp(templ.data()), nullptr);
     dir_ = templ;
-    fs::create_directories(dir_ / "home");
-    ::setenv("HOME", (dir_ / "home").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (dir_ / "home" / "share").c_str(), 1);
+    home_ = dir_ / "home";
+    fs::create_directories(home_ / ".config");
+    fs::create_directories(home_ / "Dokumente");
+    std::ofstream(home_ / "Dokumente" / "brief.txt") << "meins";
+    ::setenv("HOME", home_.c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (home_ / ".local" / "share").c_str(), 1);
     // The desktop folder is looked up in the config folder: the user's own must not be read.
-    ::setenv("XDG_CONFIG_HOME", (dir_ / "home" / "config").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (home_ / ".config").c_str(), 1);
     ::setenv("LMS_HKCU_DIR", (dir_ / "hkcu").c_str(), 1);
     ::setenv("LMS_HKLM_DIR", (dir_ / "hklm").c_str(), 1);
-    platform::registry::writeString(platform::registry::Root::LocalMachine,
-                                    "Software\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir",
-                                    (dir_ / "programme").string());
+    reg::writeString(reg::Root::LocalMachine, "Software\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir",
+                     (home_ / ".local" / "opt").string());
     previous_ = platform::setMessageBoxHandler([this](const platform::MessageBoxRequest& r) {
       boxes_.push_back(r.text);
       return platform::MsgResult::Yes;  // also to "cancel?", so a lost user ends the run
@@ -68,68 +95,95 @@ class SetupInstaller : public ::testing::Test {
     fs::remove_all(dir_, ec);
   }
 
-  fs::path dir_;
+  // Runs the setup beside its package, clicking "Weiter" on every page; pictures of the pages go
+  // to `out` when it is set.
+  QStringList install(const QString& out = QString()) {
+    writePackageFile(dir_ / "ratefix-setup.lmsp", setupPackage(readAll(LMS_SETUP_SCRIPT), kGameFiles));
+    std::ofstream(dir_ / "ratefix-setup") << "das Setup-Programm";  // copied as the uninstaller
+    TForm1 form;
+    bool ended = false;
+    form.OnTerminate = [&] { ended = true; };
+    EXPECT_TRUE(form.FormCreate(dir_ / "ratefix-setup")) << ::testing::PrintToString(boxes_);
+    // Each page, once it is the modal window, is saved and answered; the script waits meanwhile.
+    QStringList pages;
+    QWidget* last = nullptr;
+    QTimer user;
+    user.setInterval(5);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      QWidget* page = QApplication::activeModalWidget();
+      if (!page || page == last) return;
+      last = page;
+      pages << page->windowTitle();
+      if (!out.isEmpty()) {
+        page->grab().save(out + QString("setup_page%1.png").arg(pages.size()));
+        // The copying window has done its work and is hidden again by the last page.
+        if (withText<QPushButton>(page, "Fertig"))
+          if (auto* c = installer::scriptControl(form.CInterpreterEx1, form.CInterpreterEx1.FindControl("kopie")))
+            c->widget()->grab().save(out + "setup_copying.png");
+      }
+      if (auto* accept = withText<QCheckBox>(page, "Ich bin mit den Bedingungen einverstanden.")) accept->click();
+      if (auto* start = withText<QCheckBox>(page, "Ratefix jetzt starten")) start->click();  // leave it unchecked
+      for (const char* next : {"Weiter >", "Installieren", "Fertig"})
+        if (auto* b = withText<QPushButton>(page, next); b && b->isEnabled()) {
+          b->click();
+          return;
+        }
+      ADD_FAILURE() << "no way on from page " << pages.size();
+      page->close();
+    });
+    user.start();
+    form.Timer1Timer();
+    user.stop();
+    EXPECT_TRUE(ended);
+    return pages;
+  }
+
+  fs::path dir_, home_;
   std::vector<std::string> boxes_;
   platform::MessageBoxHandler previous_;
 };
 
 TEST_F(SetupInstaller, ClicksThroughEveryPageAndInstallsTheGame) {
-  const std::vector<PackagedFile> files = {{"ratefix", "#!/bin/sh\nexit 0\n"},
-                                           {"Quizfragen.lmq", "Fragen"},
-                                           {"ratefix.chm", "Hilfe"},
-                                           {"lumo-produkte.pdf", "%PDF-Katalog"}};
-  writePackageFile(dir_ / "ratefix-setup.lmsp", setupPackage(readAll(LMS_SETUP_SCRIPT), files));
-  TForm1 form;
-  bool ended = false;
-  form.OnTerminate = [&] { ended = true; };
-  ASSERT_TRUE(form.FormCreate(dir_ / "ratefix-setup")) << ::testing::PrintToString(boxes_);
-
-  // Each page, once it is the modal window, is saved and answered; the script waits meanwhile.
-  const QString out = renderFolder();
-  QStringList pages;
-  QWidget* last = nullptr;
-  QTimer user;
-  user.setInterval(5);
-  QObject::connect(&user, &QTimer::timeout, [&] {
-    QWidget* page = QApplication::activeModalWidget();
-    if (!page || page == last) return;
-    last = page;
-    pages << page->windowTitle();
-    if (!out.isEmpty()) {
-      page->grab().save(out + QString("setup_page%1.png").arg(pages.size()));
-      // The copying window has done its work and is hidden again by the last page.
-      if (withText<QPushButton>(page, "Fertig"))
-        if (auto* c = installer::scriptControl(form.CInterpreterEx1, form.CInterpreterEx1.FindControl("kopie")))
-          c->widget()->grab().save(out + "setup_copying.png");
-    }
-    if (auto* accept = withText<QCheckBox>(page, "Ich bin mit den Bedingungen einverstanden.")) accept->click();
-    if (auto* start = withText<QCheckBox>(page, "Ratefix jetzt starten")) start->click();  // leave it unchecked
-    for (const char* next : {"Weiter >", "Installieren", "Fertig"})
-      if (auto* b = withText<QPushButton>(page, next); b && b->isEnabled()) {
-        b->click();
-        return;
-      }
-    ADD_FAILURE() << "no way on from page " << pages.size();
-    page->close();
-  });
-  user.start();
-  form.Timer1Timer();
-  user.stop();
-
-  EXPECT_TRUE(ended);
-  EXPECT_EQ(pages.size(), 5);
+  EXPECT_EQ(install(renderFolder()).size(), 5);
   EXPECT_TRUE(boxes_.empty()) << ::testing::PrintToString(boxes_);
 
-  const fs::path target = dir_ / "programme" / "Ratefix";
-  for (const auto& f : files) EXPECT_EQ(readAll(target / f.id), f.bytes) << f.id;
-  EXPECT_TRUE(fs::exists(dir_ / "home" / "share" / "applications" / "Ratefix" / "Ratefix.desktop"));
-  EXPECT_TRUE(fs::exists(dir_ / "home" / "Desktop" / "Ratefix.desktop"));
-  EXPECT_EQ(platform::registry::readString(platform::registry::Root::CurrentUser,
-                                           "Software\\Lumo-Software\\Ratefix\\Daten", "sounds"),
-            "Ja");
+  const fs::path target = home_ / ".local" / "opt" / "Ratefix";
+  for (const auto& f : kGameFiles) EXPECT_EQ(readAll(target / f.id), f.bytes) << f.id;
+  const fs::path menu = home_ / ".local" / "share" / "applications" / "Ratefix";
+  const std::string link = readAll(menu / "Ratefix.desktop");
+  EXPECT_NE(link.find("\nIcon=" + (target / "ratefix.png").string() + "\n"), std::string::npos) << link;
+  EXPECT_NE(link.find("\nCategories=Game;BoardGame;\n"), std::string::npos) << link;
+  EXPECT_NE(readAll(menu / "Ratefix entfernen.desktop")
+                .find("Exec=\"" + (target / "deinstallieren").string() + "\" --uninstall \"" +
+                      (target / "uninstall.dat").string() + "\"\n"),
+            std::string::npos);
+  EXPECT_EQ(readAll(target / "deinstallieren"), "das Setup-Programm");
+  EXPECT_TRUE(fs::exists(home_ / "Desktop" / "Ratefix.desktop"));
+  EXPECT_EQ(reg::readString(reg::Root::CurrentUser, kDataKey, "sounds"), "Ja");
   std::string record = readAll(target / "uninstall.dat");
   EXPECT_NE(record.find("[dateien]\r\n"), std::string::npos) << record;
   EXPECT_NE(record.find("[registry]\r\n"), std::string::npos) << record;
+}
+
+// Installed and removed again: the home is as it was, the game's settings are gone.
+TEST_F(SetupInstaller, UninstallLeavesTheHomeAsItWas) {
+  const auto before = tree(home_);
+  install();
+  ASSERT_NE(tree(home_), before);
+  const fs::path record = home_ / ".local" / "opt" / "Ratefix" / "uninstall.dat";
+  ASSERT_TRUE(fs::exists(record));
+
+  boxes_.clear();
+  QTimer::singleShot(0, [] {
+    auto* window = dynamic_cast<TUninstallWindow*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(window);
+    EXPECT_NE(window->List->toPlainText().indexOf("Ratefix.desktop"), -1);
+    window->RemoveButton->click();
+  });
+  EXPECT_EQ(runUninstall(platform::systemPath(record)), 0);
+  EXPECT_EQ(boxes_, std::vector<std::string>{"Ratefix wurde entfernt."});
+  EXPECT_EQ(tree(home_), before);
+  EXPECT_EQ(reg::readString(reg::Root::CurrentUser, kDataKey, "sounds"), std::nullopt);
 }
 
 }  // namespace

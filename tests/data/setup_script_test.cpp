@@ -16,7 +16,9 @@ const char* const kTarget = "/opt/Ratefix/";
 std::vector<PackagedFile> gameFiles() {
   return {{"lumo-produkte.pdf", "%PDF-catalogue"},
           {"ratefix.chm", "ITSF-help"},
+          {"ratefix.desktop", "[Desktop Entry]"},
           {"Quizfragen.lmq", "questions"},
+          {"ratefix.png", "\x89PNG"},
           {"ratefix", "\x7F" "ELF-game"}};
 }
 
@@ -89,7 +91,7 @@ TEST_F(SetupScript, UncheckedOptionsWriteNeinAndMakeNoShortcutsAndStartNothing) 
                 std::vector<UserAction>{click("bereit", "bereitSounds"), click("bereit", "bereitAntwort")} +
                 kReady + std::vector<UserAction>{click("fertig", "fertigStart")} + kFinish);
   ASSERT_TRUE(h->run());
-  EXPECT_EQ(h->installed.size(), 4u);
+  EXPECT_EQ(h->installed.size(), 6u);
   EXPECT_TRUE(h->links.empty());
   const std::string key = "HKEY_CURRENT_USER\\Software\\Lumo-Software\\Ratefix\\Daten\\";
   EXPECT_EQ(h->registry, (std::map<std::string, std::string>{{key + "sounds", "Nein"}, {key + "richtigeant", "Nein"}}));
@@ -124,7 +126,7 @@ TEST_F(SetupScript, CancellingAsksAndEndsWithoutChangesOnlyWhenConfirmed) {
     ASSERT_FALSE(h->messages.shown.empty());
     EXPECT_EQ(h->messages.shown[0].caption, "Frage");
     EXPECT_NE(h->messages.shown[0].text.find("wirklich abbrechen"), std::string::npos);
-    EXPECT_EQ(h->installed.size(), c.installs ? 4u : 0u);
+    EXPECT_EQ(h->installed.size(), c.installs ? 6u : 0u);
     if (!c.installs) {
       EXPECT_EQ(h->messages.shown.back().text, cancelled);
       EXPECT_TRUE(h->registry.empty());
@@ -207,7 +209,7 @@ TEST_F(SetupScript, ProgramFolderThatCannotBeFoundIsReportedOnce) {
   h->programFilesDirFails = true;
   ASSERT_TRUE(h->run());
   EXPECT_EQ(h->messageTexts(), std::vector<std::string>{"Konnte Programm-Ordner nicht finden!"});
-  EXPECT_EQ(h->installed.size(), 4u);
+  EXPECT_EQ(h->installed.size(), 6u);
   EXPECT_EQ(h->savedRecordPath, "\\srv\\ratefix\\uninstall.dat");  // the separator of an unknown system
 }
 
@@ -222,7 +224,7 @@ TEST_F(SetupScript, ExistingTargetFolderIsUsedOnlyAfterAsking) {
     EXPECT_NE(m.text.find("existiert bereits"), std::string::npos);
   }
   EXPECT_EQ(std::count(h->modalForms.begin(), h->modalForms.end(), "ordner"), 1);
-  EXPECT_EQ(h->installed.size(), 4u);
+  EXPECT_EQ(h->installed.size(), 6u);
 }
 
 TEST_F(SetupScript, FileMissingFromThePackageIsReportedInsteadOfFinishing) {
@@ -230,7 +232,7 @@ TEST_F(SetupScript, FileMissingFromThePackageIsReportedInsteadOfFinishing) {
   files.erase(files.begin());  // no catalogue
   auto h = host(kWelcome + kLicence + kFolder + kReady, files);
   ASSERT_TRUE(h->run());
-  EXPECT_EQ(h->installed.size(), 3u);
+  EXPECT_EQ(h->installed.size(), 5u);
   EXPECT_EQ(h->installed.count(std::string(kTarget) + "lumo-produkte.pdf"), 0u);
   auto texts = h->messageTexts();
   ASSERT_EQ(texts.size(), 2u);
@@ -241,3 +243,121 @@ TEST_F(SetupScript, FileMissingFromThePackageIsReportedInsteadOfFinishing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first message whose text holds `part`; "" when none does.
+std::string messageWith(const FakeSetupHost& h, const std::string& part) {
+  for (const auto& t : h.messageTexts())
+    if (t.find(part) != std::string::npos) return t;
+  return "";
+}
+
+}  // namespace
+
+// A relative folder is taken in the user's home, said so, and shown in the field; "~" is the home.
+TEST_F(SetupScript, RelativeTargetFolderIsTakenInTheHome) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Spiele/Ratefix", "/home/spieler/Spiele/Ratefix/"},
+      {"~/Spiele", "/home/spieler/Spiele/"},
+      {"~", "/home/spieler/"},
+  };
+  for (const auto& [typed, target] : cases) {
+    SCOPED_TRACE(typed);
+    auto h = host(kWelcome + kLicence + std::vector<UserAction>{type("ordner", "ordnerEdit", typed)} + kFolder + kReady +
+                  kFinish);
+    ASSERT_TRUE(h->run());
+    EXPECT_NE(messageWith(*h, "pers\xF6nlichen Ordner"), "");
+    std::string field = h->control("ordnerEdit")->text;
+    EXPECT_EQ(field.back() == '/' ? field : field + "/", target);
+    EXPECT_EQ(h->savedRecordPath, std::string(target) + "uninstall.dat");
+    for (const auto& line : h->savedRecord)
+      if (!line.empty() && line[0] != '[' && line[0] != '/' && line.rfind("HKEY_", 0) != 0 && line != "Ratefix")
+        ADD_FAILURE() << "not absolute: " << line;
+  }
+}
+
+// Folders the installed paths would not fit into, or without room for the files, keep the page
+// open with a message that says why; the next folder is taken.
+TEST_F(SetupScript, TargetFolderTooLongOrTooFullIsRefused) {
+  const std::string longest = "lumo-produkte.pdf";
+  // A folder of 255 - 17 characters with its separator still takes every file; one more does not.
+  const std::string fits = "/" + std::string(255 - longest.size() - 2, 'a');
+  struct Case {
+    const char* what;
+    std::string typed;
+    int32_t freeKiB;      // in the typed folder; elsewhere plenty
+    std::string refusal;  // part of the message, "" when the folder is taken
+  };
+  const std::vector<Case> cases = {
+      {"longest path just fits", fits, 1 << 30, ""},
+      {"one character too long", fits + "b", 1 << 30, "zu lang"},
+      {"cut by the language", "/" + std::string(300, 'a'), 1 << 30, "zu lang"},
+      {"too little room", "/srv/ratefix", 10, "es fehlen"},
+      {"room unknown", "/srv/ratefix", -1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<UserAction> folder = {type("ordner", "ordnerEdit", c.typed), click("ordner", "ordnerWeiter")};
+    if (!c.refusal.empty()) folder = folder + std::vector<UserAction>{type("ordner", "ordnerEdit", "/srv/anders")} + kFolder;
+    auto h = host(kWelcome + kLicence + folder + kReady + kFinish);
+    h->freeKiBIn = [&](const std::string& dir) { return dir.rfind(c.typed, 0) == 0 ? c.freeKiB : 1 << 30; };
+    ASSERT_TRUE(h->run());
+    std::string refusal = c.refusal.empty() ? "" : messageWith(*h, c.refusal);
+    EXPECT_EQ(refusal.empty(), c.refusal.empty()) << ::testing::PrintToString(h->messageTexts());
+    EXPECT_EQ(std::count(h->modalForms.begin(), h->modalForms.end(), "ordner"), 1);
+    EXPECT_EQ(h->installed.count((c.refusal.empty() ? c.typed : "/srv/anders") + "/ratefix"), 1u);
+  }
+}
+
+// How much is missing is said in the sizes a user reads.
+TEST_F(SetupScript, MissingRoomIsSaid) {
+  auto h = host(kWelcome + kLicence +
+                    std::vector<UserAction>{type("ordner", "ordnerEdit", "/srv/ratefix"), click("ordner", "ordnerWeiter"),
+                                            type("ordner", "ordnerEdit", "/srv/anders")} +
+                    kFolder + kReady + kFinish,
+                {{"ratefix", std::string(3 << 20, 'x')}, {"Quizfragen.lmq", "q"}, {"ratefix.chm", "h"},
+                 {"lumo-produkte.pdf", "p"}, {"ratefix.png", "i"}, {"ratefix.desktop", "d"}});
+  h->freeKiBIn = [](const std::string& dir) { return dir.rfind("/srv/ratefix", 0) == 0 ? 2000 : 1 << 30; };
+  ASSERT_TRUE(h->run());
+  // 3072 KB and a block of 4 KB for each of the six files, 64 KB for record and links
+  EXPECT_EQ(messageWith(*h, "nicht genug Platz"),
+            "Im Zielordner ist nicht genug Platz frei.\rRatefix braucht 3,0 MB, frei sind 1,9 MB: es fehlen "
+            "1,1 MB. Bitte w\xE4hlen Sie einen anderen Ordner oder schaffen Sie Platz.");
+}
+
+// Cancelling on the copy page asks once, removes what was copied, says so and ends.
+TEST_F(SetupScript, CancellingWhileCopyingUndoesTheCopies) {
+  for (MsgResult answer : {MsgResult::Yes, MsgResult::No}) {
+    SCOPED_TRACE(answer == MsgResult::Yes ? "confirmed" : "declined");
+    auto h = host(kWelcome + kLicence + kFolder + kReady + std::vector<UserAction>{click("kopie", "kopieAbbrechen")} +
+                  (answer == MsgResult::No ? kFinish : std::vector<UserAction>{}));
+    h->messages.answers = {answer};
+    ASSERT_TRUE(h->run());
+    ASSERT_FALSE(h->messages.shown.empty());
+    EXPECT_NE(h->messages.shown[0].text.find("Installation wirklich abbrechen"), std::string::npos);
+    EXPECT_EQ(h->undone, answer == MsgResult::Yes);
+    EXPECT_EQ(h->installed.size(), answer == MsgResult::Yes ? 0u : 6u);
+    EXPECT_EQ(std::count(h->modalForms.begin(), h->modalForms.end(), "fertig"), answer == MsgResult::Yes ? 0 : 1);
+    if (answer == MsgResult::Yes) {
+      EXPECT_EQ(h->messages.shown.back().text, "Das Setup wurde abgebrochen. Ratefix wurde nicht installiert.");
+      EXPECT_TRUE(h->savedRecordPath.empty());
+      EXPECT_TRUE(h->registry.empty());
+    }
+  }
+}
+
+// Every page: Enter is "Weiter" (or what it became), Esc "Abbrechen"; the copy page cancels too.
+// Removing the game is offered in the start menu, for the record in the target folder.
+TEST_F(SetupScript, PagesNameTheirKeysAndTheUninstallerIsLinked) {
+  auto h = host(kAllDefaults);
+  ASSERT_TRUE(h->run());
+  for (const char* page : {"willkommen", "lizenz", "ordner", "bereit", "fertig"}) {
+    EXPECT_EQ(h->defaultButtons.count(std::string(page) + "Weiter"), 1u) << page;
+    EXPECT_EQ(h->cancelButtons.count(std::string(page) + "Abbrechen"), 1u) << page;
+  }
+  EXPECT_EQ(h->cancelButtons.count("kopieAbbrechen"), 1u);
+  EXPECT_EQ(h->uninstallLinks, (std::vector<std::pair<std::string, std::string>>{
+                                   {"/home/spieler/.local/share/applications/Ratefix/Ratefix entfernen.lnk",
+                                    "/opt/Ratefix/uninstall.dat"}}));
+}

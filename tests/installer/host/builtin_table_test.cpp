@@ -11,14 +11,21 @@ namespace {
 
 using installer::builtinFunctions;
 
-TEST(BuiltinTable, SixtyThreeDistinctFunctionsWithValidTypes) {
+// The installer's 63 built-ins come first, in their order; the ones setups need beyond them follow.
+const std::vector<std::string> kAdded = {"setDefaultButton", "setCancelButton", "processMessages", "getHomeDir",
+                                         "getFreeDiskSpace", "undoInstallation", "createUninstallLink"};
+
+TEST(BuiltinTable, TheSixtyThreeThenTheAddedDistinctWithValidTypes) {
   std::set<std::string> names;
   for (const auto& f : builtinFunctions()) {
     EXPECT_TRUE(names.insert(f.name).second) << f.name;
     EXPECT_TRUE(f.resultType == 40 || f.resultType == 41 || f.resultType == 42 || f.resultType == 52) << f.name;
     for (const auto& p : f.params) EXPECT_TRUE(p.type >= 40 && p.type <= 42) << f.name << " " << p.name;
   }
-  EXPECT_EQ(builtinFunctions().size(), 63u);
+  ASSERT_EQ(builtinFunctions().size(), 63u + kAdded.size());
+  EXPECT_STREQ(builtinFunctions()[0].name, "createForm");
+  EXPECT_STREQ(builtinFunctions()[62].name, "setArraySize");
+  for (size_t i = 0; i < kAdded.size(); ++i) EXPECT_EQ(builtinFunctions()[63 + i].name, kAdded[i]);
 }
 
 TEST(BuiltinTable, SignaturesScriptsDependOn) {
@@ -44,6 +51,10 @@ TEST(BuiltinTable, SignaturesScriptsDependOn) {
       {"random", 40, "i1:40"},
       {"setArraySize", 52, "name:42,arraysize:40"},
       {"MD5", 42, "text:42"},
+      {"setDefaultButton", 52, "name:42,isDefault:41"},
+      {"getFreeDiskSpace", 40, "dir:42"},
+      {"undoInstallation", 41, ""},
+      {"createUninstallLink", 52, "s1:42,s2:42"},
   };
   for (const auto& e : table) {
     const auto* f = find(e.name);
@@ -70,7 +81,7 @@ TEST(BuiltinTable, RegistersConstantsAfterScriptGlobalsAndFunctionsAfterScriptOn
   script::TCInterpreterEx in;
   in.OnInitialize = [](script::TCInterpreterEx& i) { installer::registerBuiltins(i); };
   in.Prepare(nullptr);  // no script: the constants still form the global list
-  EXPECT_EQ(in.FunctionCount(), 63);
+  EXPECT_EQ(in.FunctionCount(), int(63 + kAdded.size()));
   EXPECT_EQ(in.GetIntVar(nullptr, "alTop"), 1);
   EXPECT_EQ(in.GetIntVar(nullptr, "alBottom"), 5);
   EXPECT_EQ(in.GetIntVar(nullptr, "vk_lmenu"), 164);

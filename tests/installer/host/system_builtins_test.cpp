@@ -314,7 +314,8 @@ TEST_F(SystemBuiltins, CreateLinkWritesDesktopEntry) {
   EXPECT_EQ(written, win("share\\applications\\Lumo\\Ratefix.desktop"));
   const fs::path entry = dir_ / "share/applications/Lumo/Ratefix.desktop";
   EXPECT_EQ(readAll(entry), "[Desktop Entry]\nType=Application\nName=Ratefix\nExec=\"" +
-                                (dir_ / "opt/Ratefix/ratefix").string() + "\"\nComment=Link by Lumo\n");
+                                (dir_ / "opt/Ratefix/ratefix").string() +
+                                "\"\nIcon=application-x-executable\nComment=Link by Lumo\n");
   EXPECT_NE(fs::status(entry).permissions() & fs::perms::owner_exec, fs::perms::none);
   EXPECT_EQ(section("ordner"), (Lines{win("share\\applications\\Lumo\\")}));
   EXPECT_EQ(section("dateien"), (Lines{written}));
@@ -323,12 +324,42 @@ TEST_F(SystemBuiltins, CreateLinkWritesDesktopEntry) {
   installer::createLink(win("home\\Desktop\\Lies mich.LNK"), win("opt\\Ratefix\\liesmich 100%.txt"), uninstall, files);
   EXPECT_EQ(readAll(dir_ / "home/Desktop/Lies mich.desktop"),
             "[Desktop Entry]\nType=Application\nName=Lies mich\nExec=xdg-open \"" +
-                (dir_ / "opt/Ratefix/liesmich 100%%.txt").string() + "\"\nComment=Link by Lumo\n");
+                (dir_ / "opt/Ratefix/liesmich 100%%.txt").string() + "\"\nIcon=text-x-generic\nComment=Link by Lumo\n");
 
   // characters the Exec line would interpret are escaped (and the backslash escape doubled)
   installer::createLink(win("home\\Desktop\\x"), "/opt/a\"b$c", uninstall, files);
   EXPECT_EQ(readAll(dir_ / "home/Desktop/x.desktop"),
-            "[Desktop Entry]\nType=Application\nName=x\nExec=\"/opt/a\\\\\"b\\\\$c\"\nComment=Link by Lumo\n");
+            "[Desktop Entry]\nType=Application\nName=x\nExec=\"/opt/a\\\\\"b\\\\$c\"\nIcon=application-x-executable\n"
+            "Comment=Link by Lumo\n");
+}
+
+// A link takes icon and menu categories from the program it starts, when the program brings its
+// icon and its own desktop entry beside it; the entries pass the desktop's own check.
+TEST_F(SystemBuiltins, LinksCarryTheProgramsIconAndCategories) {
+  const fs::path game = dir_ / "opt/Ratefix";
+  fs::create_directories(game);
+  std::ofstream(game / "ratefix") << "#!/bin/sh\n";
+  fs::permissions(game / "ratefix", fs::perms::owner_all);
+  std::ofstream(game / "ratefix.png") << "\x89PNG";
+  std::ofstream(game / "ratefix.desktop") << "[Desktop Entry]\nType=Application\nName=Ratefix\n"
+                                             "GenericName=Quiz-Brettspiel\nGenericName[en]=Quiz board game\n"
+                                             "Keywords=Quiz;Brettspiel;\nExec=ratefix\nIcon=ratefix\n"
+                                             "Categories=Game;BoardGame;\n[Desktop Action Neu]\nName=Neu\nCategories=Bad;\n";
+  installer::createLink(win("share\\applications\\Ratefix\\Ratefix.lnk"), win("opt\\Ratefix\\ratefix"), uninstall, files);
+  const fs::path entry = dir_ / "share/applications/Ratefix/Ratefix.desktop";
+  EXPECT_EQ(readAll(entry), "[Desktop Entry]\nType=Application\nName=Ratefix\nExec=\"" + (game / "ratefix").string() +
+                                "\"\nIcon=" + (game / "ratefix.png").string() +
+                                "\nGenericName=Quiz-Brettspiel\nGenericName[en]=Quiz board game\nKeywords=Quiz;Brettspiel;\n"
+                                "Categories=Game;BoardGame;\nComment=Link by Lumo\n");
+
+  // without its icon file the entry's own icon name; a document's icon by its kind
+  fs::remove(game / "ratefix.png");
+  installer::createLink(win("home\\Desktop\\Ratefix.lnk"), win("opt\\Ratefix\\ratefix"), uninstall, files);
+  EXPECT_NE(readAll(dir_ / "home/Desktop/Ratefix.desktop").find("\nIcon=ratefix\n"), std::string::npos);
+
+  if (std::system("command -v desktop-file-validate >/dev/null 2>&1") != 0) GTEST_SKIP() << "desktop-file-validate missing";
+  for (const fs::path& e : {entry, dir_ / "home/Desktop/Ratefix.desktop"})
+    EXPECT_EQ(std::system(("desktop-file-validate '" + e.string() + "'").c_str()), 0) << e;
 }
 
 TEST_F(SystemBuiltins, CreateLinkFailures) {

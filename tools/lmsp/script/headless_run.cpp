@@ -179,6 +179,8 @@ int runScript(const std::string& path, std::istream& in, std::ostream& out, std:
     out << "\n";
     return platform::utf8ToWin1252(folder);
   };
+  // The uninstaller a setup links to is the installer program beside lmsp.
+  host.uninstallerProgram = platform::nativePath(platform::programFolder() + "installer");
   // Programs are never started headless.
   host.startProgram = [&](const std::string& file, const std::string& parameters, const std::string&) {
     out << "[shellExecute]\n" << forTerminal(file + " " + parameters) << " (nicht gestartet)\n";
