@@ -85,12 +85,13 @@ class Remover {
     const std::string name = target.substr(slash + 1);
     if (name.empty()) return "ist die Wurzel des Dateisystems";
 
-    // From the innermost recorded folder holding the entry; above it, the system's own links
-    // (a home folder elsewhere) are as the user has them.
+    // From the outermost recorded folder holding the entry, so that no part below it, recorded
+    // folders included, is a link; above it, the system's own links (a home folder elsewhere)
+    // are as the user has them.
     std::string anchor = parent;
     bool recorded = false;
     for (const std::string& f : folders_)
-      if (f != target && (parent == f || parent.rfind(f + "/", 0) == 0) && (!recorded || f.size() > anchor.size())) {
+      if (f != target && (parent == f || parent.rfind(f + "/", 0) == 0) && (!recorded || f.size() < anchor.size())) {
         anchor = f;
         recorded = true;
       }

@@ -491,3 +491,34 @@ TEST_F(SystemBuiltins, ShellExecuteStartsWithoutShell) {
 }
 
 }  // namespace
+
+// Undoing this run's install: files, links and the folders made for them go, the record is
+// left with nothing; the home and free space are asked as a setup asks them.
+TEST_F(SystemBuiltins, UndoInstallationAndWhatASetupAsksOfTheSystem) {
+  loadPackage({{"a", "eins"}, {"b", "zwei"}});
+  fs::create_directories(dir_ / "ziel");
+  std::ofstream(dir_ / "ziel/vorher.txt") << "war schon da";
+  const std::string ziel = win("ziel\\neu\\tief\\");
+  const std::string script =
+      "void main() {\n"
+      "  installFile(\"xml.binfiles.file[1].bin\", \"" + ziel + "a\");\n"
+      "  installFile(\"xml.binfiles.file[2].bin\", \"" + ziel + "b\");\n"
+      "  createLink(\"" + win("share\\applications\\Neu\\A.lnk") + "\", \"" + ziel + "a\");\n"
+      "  if (undoInstallation()) { messageBox(\"weg\"); }\n"
+      "  messageBox(getHomeDir());\n"
+      "  if (getFreeDiskSpace(\"" + win("ziel\\gibt\\es\\nicht") + "\") > 0) { messageBox(\"Platz\"); }\n"
+      "  messageBox(inttostr(getFreeDiskSpace(\"C:\\Programme\")));\n"
+      "}\n";
+  script_test::ScriptFixture f;
+  loadWithBuiltins(f, script);
+  BuiltinHost host(package, uninstall);
+  f.interp.OnExecuteCustomFunction = dispatch(host);
+  f.runMain();
+  std::vector<std::string> texts;
+  for (const auto& b : f.boxes.shown) texts.push_back(b.text);
+  EXPECT_EQ(texts, (Lines{"weg", (dir_ / "home").string(), "Platz", "-1"}));
+  EXPECT_FALSE(fs::exists(dir_ / "ziel/neu"));
+  EXPECT_FALSE(fs::exists(dir_ / "share/applications/Neu"));
+  EXPECT_TRUE(fs::exists(dir_ / "ziel/vorher.txt"));
+  EXPECT_EQ(uninstall.Lines().size(), 3u);
+}

@@ -11,6 +11,7 @@
 
 #include "installer/host/UnitMain.h"
 #include "installer/host/bevel_panel.h"
+#include "installer/host/uninstall_window.h"
 #include "platform/core/files.h"
 #include "tests/installer/host/installer_fixture.h"
 
@@ -187,4 +188,50 @@ TEST(InstallerRun, FolderDialogBuiltinShowsTheChooser) {
     EXPECT_EQ(r.boxes.texts(), std::vector<std::string>{expected}) << answer;
   }
   fs::current_path(saved);
+}
+
+// A run that fails after installing says what is left and removes it when the user wants.
+TEST(InstallerRun, AfterAFailureWhatIsLeftIsSaidAndRemovedOnRequest) {
+  for (bool remove : {true, false}) {
+    SCOPED_TRACE(remove);
+    InstallerRun r;
+    r.boxes.answerYes = remove;
+    const std::string ziel = platform::systemPath(r.dir / "ziel") + "/neu/";
+    r.run("void main() { installFile(\"xml.binfiles.file[1].bin\", \"" + ziel + "a\");"
+          " installFile(\"xml.binfiles.file[2].bin\", \"" + ziel + "b\"); }",
+          {{"a", "eins"}});
+    ASSERT_EQ(r.boxes.shown.size(), 2u) << ::testing::PrintToString(r.boxes.texts());
+    EXPECT_NE(r.boxes.shown[0].text.find("xml.binfiles.file[2].bin"), std::string::npos);  // the error itself
+    const auto& question = r.boxes.shown[1];
+    EXPECT_EQ(question.caption, "Installation abgebrochen");
+    EXPECT_EQ(question.buttons, platform::MsgButtons::YesNo);
+    EXPECT_NE(question.text.find(ziel + "a"), std::string::npos) << question.text;
+    EXPECT_NE(question.text.find(ziel), std::string::npos);
+    EXPECT_EQ(fs::exists(r.dir / "ziel/neu/a"), !remove);
+    EXPECT_EQ(fs::exists(r.dir / "ziel"), !remove);  // made by the run too
+    EXPECT_TRUE(fs::exists(r.dir / "setup.lmsp"));
+  }
+}
+
+// The uninstaller refuses a record it cannot trust and removes nothing when cancelled.
+TEST(Uninstall, RefusesUnclearRecordsAndCancelRemovesNothing) {
+  InstallerRun r;
+  std::ofstream(r.dir / "datei") << "x";
+  const std::string file = platform::systemPath(r.dir / "datei");
+  const std::string head = "// Informationen zur Deinstallation\r\n// Automatisch erzeugt von Lumo-Setup 2.0\r\n\r\n";
+  std::ofstream(r.dir / "unklar.dat") << head << "[dateien]\r\n" << file << "\r\n../datei\r\n";
+  EXPECT_EQ(runUninstall(platform::systemPath(r.dir / "unklar.dat")), 1);
+  ASSERT_EQ(r.boxes.shown.size(), 1u);
+  EXPECT_NE(r.boxes.shown[0].text.find("nicht eindeutig"), std::string::npos);
+  EXPECT_TRUE(fs::exists(r.dir / "datei"));
+
+  std::ofstream(r.dir / "gut.dat") << head << "[dateien]\r\n" << file << "\r\n";
+  QTimer::singleShot(0, [] {
+    auto* window = dynamic_cast<TUninstallWindow*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(window);
+    QTest::keyClick(window, Qt::Key_Escape);
+  });
+  EXPECT_EQ(runUninstall(platform::systemPath(r.dir / "gut.dat")), 0);
+  EXPECT_TRUE(fs::exists(r.dir / "datei"));
+  EXPECT_EQ(r.boxes.shown.size(), 1u);
 }
