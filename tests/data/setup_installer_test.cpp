@@ -177,6 +177,7 @@ TEST_F(SetupInstaller, UninstallLeavesTheHomeAsItWas) {
   QTimer::singleShot(0, [] {
     auto* window = dynamic_cast<TUninstallWindow*>(QApplication::activeModalWidget());
     ASSERT_TRUE(window);
+    if (QString out = renderFolder(); !out.isEmpty()) window->grab().save(out + "uninstall.png");
     EXPECT_NE(window->List->toPlainText().indexOf("Ratefix.desktop"), -1);
     window->RemoveButton->click();
   });
