@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr const char* kFirstLine = "// Informationen zur Deinstallation";
-
 bool headerLike(const std::string& line) { return line.size() >= 2 && line.front() == '[' && line.back() == ']'; }
 
 struct Section {
@@ -29,7 +27,9 @@ std::vector<Section> sectionsOf(const std::vector<std::string>& lines) {
   return sections;
 }
 
-std::vector<std::string> splitCrLf(std::string_view text) {
+}  // namespace
+
+std::vector<std::string> UninstallRecord::SplitText(std::string_view text) {
   std::vector<std::string> lines;
   while (!text.empty()) {
     size_t end = text.find('\n');
@@ -41,8 +41,6 @@ std::vector<std::string> splitCrLf(std::string_view text) {
   }
   return lines;
 }
-
-}  // namespace
 
 UninstallRecord::UninstallRecord() : lines_{kFirstLine, "// Automatisch erzeugt von Lumo-Setup 2.0", ""} {}
 
@@ -71,7 +69,7 @@ void UninstallRecord::noteHeaderLike(Line line) {
 
 std::string UninstallRecord::Text(const std::string& previous) const {
   std::vector<std::string> lines = Lines();
-  std::vector<std::string> old = splitCrLf(previous);
+  std::vector<std::string> old = SplitText(previous);
   if (!old.empty() && old.front() == kFirstLine) {
     // Newest first: this run's entries, then what the earlier record has beyond them.
     std::vector<Section> merged = sectionsOf(lines);

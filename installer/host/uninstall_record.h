@@ -3,11 +3,16 @@
 // later by the uninstaller (installer --uninstall). One per installer run.
 #include <list>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 class UninstallRecord {
  public:
+  static constexpr const char* kFirstLine = "// Informationen zur Deinstallation";
+  // The lines of a record's text, split at CR LF (or LF).
+  static std::vector<std::string> SplitText(std::string_view text);
+
   // Starts with the two comment lines and an empty line.
   UninstallRecord();
   UninstallRecord(const UninstallRecord&) = delete;

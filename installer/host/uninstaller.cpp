@@ -9,6 +9,7 @@
 #include <set>
 #include <string_view>
 
+#include "installer/host/uninstall_record.h"
 #include "platform/core/error_text.h"
 #include "platform/core/errors.h"
 #include "platform/core/files.h"
@@ -19,8 +20,6 @@ namespace installer {
 namespace reg = platform::registry;
 
 namespace {
-
-constexpr const char* kFirstLine = "// Informationen zur Deinstallation";
 
 bool isHeader(const std::string& line) { return line.size() >= 2 && line.front() == '[' && line.back() == ']'; }
 
@@ -170,18 +169,8 @@ RemovalPlan planRemoval(const std::vector<std::string>& recordLines) {
 }
 
 std::vector<std::string> readRecord(const std::string& path) {
-  std::string text = platform::readFile(path);
-  std::vector<std::string> lines;
-  std::string_view rest = text;
-  while (!rest.empty()) {
-    size_t end = rest.find('\n');
-    std::string_view line = rest.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.emplace_back(line);
-    if (end == std::string_view::npos) break;
-    rest.remove_prefix(end + 1);
-  }
-  if (lines.empty() || lines.front() != kFirstLine)
+  std::vector<std::string> lines = UninstallRecord::SplitText(platform::readFile(path));
+  if (lines.empty() || lines.front() != UninstallRecord::kFirstLine)
     throw platform::AppError("Die Datei \"" + path + "\" ist keine Deinstallationsdatei eines Setups.");
   return lines;
 }

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <memory>
 
+#include "platform/core/descriptor_io.h"
 #include "platform/core/error_text.h"
 #include "platform/core/errors.h"
 
@@ -27,21 +28,10 @@ mode_t defaultMode() {
   return 0666 & ~mask;
 }
 
-bool writeAll(int fd, const char* data, size_t n) {
-  while (n > 0) {
-    ssize_t w = ::write(fd, data, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w < 0) return false;
-    data += w;
-    n -= size_t(w);
-  }
-  return true;
-}
-
 // Copies the content into `out`; the number of bytes copied, fewer only where a source file
 // ends. -1 with errno on a write error.
 int64_t copyContent(const FileContent& content, int out) {
-  if (!content.file) return writeAll(out, content.bytes.data(), content.bytes.size()) ? int64_t(content.bytes.size()) : -1;
+  if (!content.file) return writeAll(out, content.bytes) ? int64_t(content.bytes.size()) : -1;
   const int in = content.file->descriptor();
   off_t offset = off_t(content.offset);
   uint64_t left = content.size;
@@ -63,7 +53,7 @@ int64_t copyContent(const FileContent& content, int out) {
   while (left > 0) {
     size_t want = size_t(std::min<uint64_t>(left, kBuffer));
     size_t got = content.file->readAt(uint64_t(offset), buffer.get(), want, content.shownSource);
-    if (!writeAll(out, buffer.get(), got)) return -1;
+    if (!writeAll(out, std::string_view(buffer.get(), got))) return -1;
     offset += off_t(got);
     left -= got;
     if (got < want) break;

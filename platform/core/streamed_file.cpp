@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "platform/core/descriptor_io.h"
 #include "platform/core/error_text.h"
 #include "platform/core/errors.h"
 #include "platform/core/files.h"
@@ -37,12 +38,7 @@ StreamedFile::~StreamedFile() {
 }
 
 void StreamedFile::append(std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) raise("Schreibfehler in", target_, errno);
-    bytes.remove_prefix(size_t(n));
-  }
+  if (!writeAll(fd_, bytes)) raise("Schreibfehler in", target_, errno);
 }
 
 void StreamedFile::commit() {

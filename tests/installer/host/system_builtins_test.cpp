@@ -73,6 +73,8 @@ class SystemBuiltins : public ::testing::Test {
   void loadPackage(std::vector<PackagedFile> files, const std::string& script = "void main() { }") {
     package.LoadFromBytes(packageBytes(setupPackage(script, std::move(files))), "test.lmsp");
   }
+  // Runs the script's main with the installer's built-ins (no windows); the texts of its boxes.
+  std::vector<std::string> boxTexts(const std::string& script);
   std::vector<std::string> section(const std::string& name) const {
     std::vector<std::string> lines;
     bool inside = false;
@@ -113,6 +115,17 @@ std::unique_ptr<TScriptVar> call(const char* name, BuiltinHost& host) {
 
 void loadWithBuiltins(script_test::ScriptFixture& f, const std::string& script) {
   ASSERT_TRUE(f.load(script, [](TCInterpreterEx& in) { installer::registerBuiltins(in); })) << script;
+}
+
+std::vector<std::string> SystemBuiltins::boxTexts(const std::string& script) {
+  script_test::ScriptFixture f;
+  loadWithBuiltins(f, script);
+  BuiltinHost host(package, uninstall);
+  f.interp.OnExecuteCustomFunction = dispatch(host);
+  f.runMain();
+  std::vector<std::string> texts;
+  for (const auto& b : f.boxes.shown) texts.push_back(b.text);
+  return texts;
 }
 
 TEST_F(SystemBuiltins, InstallFileCreatesMissingFoldersOutermostFirst) {
@@ -393,15 +406,7 @@ TEST_F(SystemBuiltins, ScriptInstallsAndSavesTheRecord) {
       "  saveUninstallData(\"" + base + "\\deinstall.dat\");\n"
       "}\n" + std::string(300, ' ');  // the script's own node is longer than a script string
   loadPackage({{"a", "12345"}, {"b", ""}}, script);
-
-  script_test::ScriptFixture f;
-  loadWithBuiltins(f, script);
-  BuiltinHost host(package, uninstall);
-  f.interp.OnExecuteCustomFunction = dispatch(host);
-  f.runMain();
-  std::vector<std::string> texts;
-  for (const auto& b : f.boxes.shown) texts.push_back(b.text);
-  EXPECT_EQ(texts, (Lines{"5", "0", "b|", "2", script.substr(0, 255), "da", "C:"}));
+  EXPECT_EQ(boxTexts(script), (Lines{"5", "0", "b|", "2", script.substr(0, 255), "da", "C:"}));
   EXPECT_EQ(reg::readString(reg::Root::CurrentUser, "Software\\Lumo\\Ratefix", "Ordner"), base);
   EXPECT_EQ(readAll(dir_ / "Ziel/deinstall.dat"),
             "// Informationen zur Deinstallation\r\n// Automatisch erzeugt von Lumo-Setup 2.0\r\n\r\n"
@@ -509,14 +514,7 @@ TEST_F(SystemBuiltins, UndoInstallationAndWhatASetupAsksOfTheSystem) {
       "  if (getFreeDiskSpace(\"" + win("ziel\\gibt\\es\\nicht") + "\") > 0) { messageBox(\"Platz\"); }\n"
       "  messageBox(inttostr(getFreeDiskSpace(\"C:\\Programme\")));\n"
       "}\n";
-  script_test::ScriptFixture f;
-  loadWithBuiltins(f, script);
-  BuiltinHost host(package, uninstall);
-  f.interp.OnExecuteCustomFunction = dispatch(host);
-  f.runMain();
-  std::vector<std::string> texts;
-  for (const auto& b : f.boxes.shown) texts.push_back(b.text);
-  EXPECT_EQ(texts, (Lines{"weg", (dir_ / "home").string(), "Platz", "-1"}));
+  EXPECT_EQ(boxTexts(script), (Lines{"weg", (dir_ / "home").string(), "Platz", "-1"}));
   EXPECT_FALSE(fs::exists(dir_ / "ziel/neu"));
   EXPECT_FALSE(fs::exists(dir_ / "share/applications/Neu"));
   EXPECT_TRUE(fs::exists(dir_ / "ziel/vorher.txt"));

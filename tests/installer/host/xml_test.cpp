@@ -37,10 +37,10 @@ struct Doc {
   int count(const std::string& path) const { return xml.CountNodes(xml.Root(), path); }
 };
 
-std::string loadError(const std::string& bytes) {
+std::string loadError(const std::string& bytes, TXML::Digest digest = TXML::Digest::Ignore) {
   TXML xml;
   try {
-    xml.LoadFromBytes(bytes, "setup.lmsp");
+    xml.LoadFromBytes(bytes, "setup.lmsp", digest);
   } catch (const platform::AppError& e) {
     EXPECT_EQ(xml.Root(), nullptr);
     return e.what();
@@ -328,17 +328,6 @@ namespace {
 std::string withDigest(std::string bytes) {
   appendDigest(bytes);
   return bytes;
-}
-
-std::string loadError(const std::string& bytes, TXML::Digest digest) {
-  TXML xml;
-  try {
-    xml.LoadFromBytes(bytes, "setup.lmsp", digest);
-  } catch (const platform::AppError& e) {
-    EXPECT_EQ(xml.Root(), nullptr);
-    return e.what();
-  }
-  return "";
 }
 
 }  // namespace
