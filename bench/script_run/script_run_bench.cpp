@@ -12,7 +12,6 @@
 
 #include "bench/script_run/whole_process.h"
 #include "installer/host/builtin_table.h"
-#include "installer/host/pure_builtins.h"
 #include "installer/script/c_interpreter.h"
 #include "installer/script/c_parser.h"
 #include "installer/script/c_scanner.h"
@@ -33,12 +32,14 @@ int runOne(const std::string& path) {
   if (!script::ParseScript(script::FirstToken())) return 1;
   script::TCInterpreterEx interp;
   interp.OnInitialize = [](script::TCInterpreterEx& i) { installer::registerBuiltins(i); };
-  installer::ScriptRandom random;
+  TXML package;
+  UninstallRecord uninstall;
+  installer::BuiltinHost host(package, uninstall);
   interp.OnExecuteCustomFunction = [&](script::TCInterpreterEx& i, const std::string& name,
-                                       script::TScriptVar* args) {
-    std::unique_ptr<script::TScriptVar> result;
-    installer::runPureBuiltin(i, name, args, random, result);
-    return result;
+                                       script::TScriptVar* args) -> std::unique_ptr<script::TScriptVar> {
+    const installer::BuiltinDef* def = installer::findBuiltin(name);
+    if (!def || def->kind != installer::BuiltinKind::Pure) return nullptr;
+    return installer::runBuiltin(*def, i, args, host);
   };
   interp.Prepare(script::ProgramRoot());
   if (!interp.PreCheck()) return 1;
