@@ -17,7 +17,8 @@ inline std::string integerConversionText(const std::string& text) {
   return "'" + text + "' ist kein g\xFCltiger Integerwert";
 }
 
-// The system's text for errno, for file errors ("... : No such file or directory").
+// The system's text for errno, for file errors ("...: Keine Berechtigung"): in the user's
+// language, German when none is set (error_text.h).
 std::string systemErrorText(int errnum);
 
 // AppError "WHAT "PATH": system text", the shape of every file error.

@@ -8,12 +8,13 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/core/error_text.h"
 #include "platform/core/errors.h"
 #include "platform/core/text.h"
 
 namespace platform {
 
-std::string systemErrorText(int errnum) { return utf8ToWin1252(std::strerror(errnum)); }
+std::string systemErrorText(int errnum) { return localizedErrorText(errnum); }
 
 void raiseFileError(std::string_view what, std::string_view path, int errnum) {
   throw AppError(std::string(what) + " \"" + std::string(path) + "\": " + systemErrorText(errnum));
