@@ -5,6 +5,7 @@
 //             (install.c installs every file as the game's setup does and saves the record)
 //   load      lmsp run leer.c --package P                against   cat P > /dev/null
 //             and in process: the package document loading P   against   reading P in 128 KiB pieces
+//             (with and without checking its digest, as the installer and lmsp run load it)
 //   memory    peak of that load, and of lmsp pack writing P, against the size of P
 //
 // for two packages: 512 MiB in 10,000 files, and 100,000 tiny files (1 to 1,000 bytes), each
@@ -136,8 +137,8 @@ void report(const char* what, const std::vector<double>& a, const char* peer, co
 int timeInProcess(const std::string& mode, const char* package) {
   auto start = Clock::now();
   TXML xml;  // outlives the timing, as in the installer
-  if (mode == "--load") {
-    xml.LoadFromNativeFile(package, package);
+  if (mode == "--load" || mode == "--verify") {
+    xml.LoadFromNativeFile(package, package, mode == "--verify" ? TXML::Digest::Verify : TXML::Digest::Ignore);
     if (!xml.Root()) return 1;
   } else {
     int fd = ::open(package, O_RDONLY | O_CLOEXEC);
@@ -161,7 +162,8 @@ double childFigure(const std::vector<std::string>& argv, const fs::path& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && (std::string(argv[1]) == "--load" || std::string(argv[1]) == "--read"))
+  if (argc == 3 && (std::string(argv[1]) == "--load" || std::string(argv[1]) == "--verify" ||
+                    std::string(argv[1]) == "--read"))
     return timeInProcess(argv[1], argv[2]);
   int runs = 5;
   bool cold = false;
@@ -195,7 +197,7 @@ int main(int argc, char** argv) {
                 cold ? ", cold page cache" : ", warm page cache");
 
     const std::string self = fs::read_symlink("/proc/self/exe").string();
-    std::vector<double> install, cp, load, cat, loadIn, readIn;
+    std::vector<double> install, cp, load, cat, loadIn, readIn, verifyIn;
     long loadPeak = 0;
     for (int r = 0; r < runs; ++r) {
       fs::remove_all(dir / "root");
@@ -216,10 +218,13 @@ int main(int argc, char** argv) {
       loadIn.push_back(childFigure({self, "--load", pkg.string()}, dir / "ms"));
       if (cold) dropCaches();
       readIn.push_back(childFigure({self, "--read", pkg.string()}, dir / "ms"));
+      if (cold) dropCaches();
+      verifyIn.push_back(childFigure({self, "--verify", pkg.string()}, dir / "ms"));
     }
     report("install (lmsp run --package --root)", install, "cp -r", cp);
     report("load (lmsp run, empty main)", load, "cat", cat);
     report("load in process", loadIn, "read in process", readIn);
+    report("load, digest checked (installer)", verifyIn, "read in process", readIn);
     std::printf("  peak memory: load %.1f MiB = %.2f x package, lmsp pack %.1f MiB = %.2f x package\n",
                 loadPeak / 1024.0, loadPeak / 1024.0 / pkgMiB, pack.peakKiB / 1024.0, pack.peakKiB / 1024.0 / pkgMiB);
     fs::remove_all(dir / "root");

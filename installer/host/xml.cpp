@@ -200,6 +200,7 @@ class Scanner {
 
  private:
   static constexpr size_t kPiece = 128 * 1024;
+  static constexpr size_t kGlimpse = 4 * 1024;
 
   void digestUpTo(uint64_t end) {
     if (!digest_ || end <= digested_) return;
@@ -207,15 +208,19 @@ class Scanner {
     digested_ = end;
   }
 
+  // After a jump over a large value only a glimpse is read (the next record is short, and the
+  // next value may be large again); reading on where the last piece ended takes a whole piece.
   void refill(size_t n) {
     const uint64_t end = start_ + filled_;
     digestUpTo(std::min(pos, end));
+    const bool jumped = pos > end;
     size_t keep = pos >= start_ && pos < end ? size_t(end - pos) : 0;
     if (keep) std::memmove(buffer_.data(), buffer_.data() + (pos - start_), keep);
     start_ = pos;
     filled_ = keep;
     if (buffer_.size() < std::max(n, kPiece)) buffer_.resize(std::max(n, kPiece));
-    filled_ += source_.readAt(start_ + filled_, buffer_.data() + filled_, buffer_.size() - filled_);
+    const size_t want = std::max(n, jumped ? kGlimpse : buffer_.size()) - filled_;
+    filled_ += source_.readAt(start_ + filled_, buffer_.data() + filled_, want);
   }
 
   const TXML::Source& source_;
