@@ -4,15 +4,12 @@
 #include <array>
 #include <charconv>
 #include <cstring>
-#include <new>
-#include <type_traits>
 #include <unordered_map>
 
 #include "installer/host/package_digest.h"
 #include "platform/core/error_text.h"
 #include "platform/core/errors.h"
 #include "platform/core/files.h"
-#include "platform/core/memory.h"
 #include "platform/core/sha256.h"
 
 // Where the value bytes come from: the package file, read when asked, or bytes handed in.
@@ -239,32 +236,20 @@ bool byName(const TXMLNode* a, const TXMLNode* b) { return !sameNameBlock(a, b) 
 
 }  // namespace
 
-// Nodes in large blocks: they never move, and a block of 2 MiB is one allocation and, where the
-// system offers large pages, one page fault for some 29,000 nodes.
+// Nodes in large blocks: they never move, and there is one allocation for thousands of them.
 class NodeArena {
  public:
-  NodeArena() = default;
-  NodeArena(const NodeArena&) = delete;
-  NodeArena& operator=(const NodeArena&) = delete;
-  ~NodeArena() {
-    for (void* b : blocks_) std::free(b);
-  }
   TXMLNode& add() {
     if (used_ == kPerBlock) {
-      void* block = std::aligned_alloc(kBlockBytes, kBlockBytes);
-      if (!block) throw std::bad_alloc();
-      platform::preferLargePages(block, kBlockBytes);
-      blocks_.push_back(block);
+      blocks_.push_back(std::make_unique<TXMLNode[]>(kPerBlock));
       used_ = 0;
     }
-    return *new (static_cast<TXMLNode*>(blocks_.back()) + used_++) TXMLNode;
+    return blocks_.back()[used_++];
   }
 
  private:
-  static_assert(std::is_trivially_destructible_v<TXMLNode>);
-  static constexpr size_t kBlockBytes = 2 << 20;
-  static constexpr size_t kPerBlock = kBlockBytes / sizeof(TXMLNode);
-  std::vector<void*> blocks_;
+  static constexpr size_t kPerBlock = 16384;
+  std::vector<std::unique_ptr<TXMLNode[]>> blocks_;
   size_t used_ = kPerBlock;
 };
 
