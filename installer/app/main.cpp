@@ -19,6 +19,8 @@ const char* const kUsage =
     "  NAME               sucht das Paket NAME.lmsp im Ordner des Programms und führt das\n"
     "                     Installationsskript darin aus (NAME: der Programmname bis vor\n"
     "                     seinen ersten Punkt)\n"
+    "  NAME --uninstall DATEI\n"
+    "                     entfernt, was die Deinstallationsdatei DATEI eines Setups nennt\n"
     "  NAME --help        zeigt diese Hilfe\n"
     "  NAME --version     zeigt die Version\n"
     "\n"

@@ -10,8 +10,6 @@
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 
 #include "installer/host/UnitMain.h"
@@ -21,17 +19,19 @@
 #include "platform/core/files.h"
 #include "platform/core/message_box.h"
 #include "platform/registry/registry.h"
-#include "tests/platform/qt/qt_test_app.h"
+#include "platform/core/message_recorder.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/scoped_home.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_app.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 namespace reg = platform::registry;
 
-std::string readAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::string readAll(const fs::path& path) { return testing_support::fileBytes(path); }
 
 QString renderFolder() {
   const char* dir = std::getenv("LMS_RENDER_DIR");
@@ -65,45 +65,35 @@ const std::vector<PackagedFile> kGameFiles = {
 
 // A user's home with some things of their own, the programs folder inside it as for a user
 // without administrator rights; the registry beside it.
-class SetupInstaller : public ::testing::Test {
+class SetupInstaller : public ::testing::Test, testing_support::WithTestApp {
  protected:
   void SetUp() override {
-    testApp();
-    std::string templ = (fs::temp_directory_path() / "lms-setup-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-    dir_ = templ;
-    home_ = dir_ / "home";
     fs::create_directories(home_ / ".config");
-    fs::create_directories(home_ / "Dokumente");
-    std::ofstream(home_ / "Dokumente" / "brief.txt") << "meins";
-    ::setenv("HOME", home_.c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (home_ / ".local" / "share").c_str(), 1);
-    // The desktop folder is looked up in the config folder: the user's own must not be read.
-    ::setenv("XDG_CONFIG_HOME", (home_ / ".config").c_str(), 1);
-    ::setenv("LMS_HKCU_DIR", (dir_ / "hkcu").c_str(), 1);
-    ::setenv("LMS_HKLM_DIR", (dir_ / "hklm").c_str(), 1);
+    testing_support::putFile(home_ / "Dokumente" / "brief.txt", "meins");
     reg::writeString(reg::Root::LocalMachine, "Software\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir",
                      (home_ / ".local" / "opt").string());
-    previous_ = platform::setMessageBoxHandler([this](const platform::MessageBoxRequest& r) {
-      boxes_.push_back(r.text);
-      return platform::MsgResult::Yes;  // also to "cancel?", so a lost user ends the run
-    });
   }
-  void TearDown() override {
-    platform::setMessageBoxHandler(previous_);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
+
+  testing_support::TempFolder folder_;
+  const fs::path dir_ = folder_.path();
+  const fs::path home_ = dir_ / "home";
+  testing_support::ScopedEnv homeVar_{"HOME", home_.string()};
+  testing_support::ScopedEnv data_{"XDG_DATA_HOME", (home_ / ".local" / "share").string()};
+  // The desktop folder is looked up in the config folder: the user's own must not be read.
+  testing_support::ScopedEnv config_{"XDG_CONFIG_HOME", (home_ / ".config").string()};
+  testing_support::ScopedHives hives_;
+  // Yes also to "cancel?", so a lost user ends the run.
+  platform::MessageRecorder recorder_;
 
   // Runs the setup beside its package, clicking "Weiter" on every page; pictures of the pages go
   // to `out` when it is set.
   QStringList install(const QString& out = QString()) {
     writePackageFile(dir_ / "ratefix-setup.lmsp", setupPackage(readAll(LMS_SETUP_SCRIPT), kGameFiles));
-    std::ofstream(dir_ / "ratefix-setup") << "das Setup-Programm";  // copied as the uninstaller
+    testing_support::putFile(dir_ / "ratefix-setup", "das Setup-Programm");  // copied as the uninstaller
     TForm1 form;
     bool ended = false;
     form.OnTerminate = [&] { ended = true; };
-    EXPECT_TRUE(form.FormCreate(dir_ / "ratefix-setup")) << ::testing::PrintToString(boxes_);
+    EXPECT_TRUE(form.FormCreate(dir_ / "ratefix-setup")) << ::testing::PrintToString(texts());
     // Each page, once it is the modal window, is saved and answered; the script waits meanwhile.
     QStringList pages;
     QWidget* last = nullptr;
@@ -138,14 +128,16 @@ class SetupInstaller : public ::testing::Test {
     return pages;
   }
 
-  fs::path dir_, home_;
-  std::vector<std::string> boxes_;
-  platform::MessageBoxHandler previous_;
+  std::vector<std::string> texts() const {
+    std::vector<std::string> t;
+    for (const auto& r : recorder_.shown) t.push_back(r.text);
+    return t;
+  }
 };
 
 TEST_F(SetupInstaller, ClicksThroughEveryPageAndInstallsTheGame) {
   EXPECT_EQ(install(renderFolder()).size(), 5);
-  EXPECT_TRUE(boxes_.empty()) << ::testing::PrintToString(boxes_);
+  EXPECT_TRUE(texts().empty()) << ::testing::PrintToString(texts());
 
   const fs::path target = home_ / ".local" / "opt" / "Ratefix";
   for (const auto& f : kGameFiles) EXPECT_EQ(readAll(target / f.id), f.bytes) << f.id;
@@ -173,7 +165,7 @@ TEST_F(SetupInstaller, UninstallLeavesTheHomeAsItWas) {
   const fs::path record = home_ / ".local" / "opt" / "Ratefix" / "uninstall.dat";
   ASSERT_TRUE(fs::exists(record));
 
-  boxes_.clear();
+  recorder_.shown.clear();
   QTimer::singleShot(0, [] {
     auto* window = dynamic_cast<TUninstallWindow*>(QApplication::activeModalWidget());
     ASSERT_TRUE(window);
@@ -182,7 +174,7 @@ TEST_F(SetupInstaller, UninstallLeavesTheHomeAsItWas) {
     window->RemoveButton->click();
   });
   EXPECT_EQ(runUninstall(platform::systemPath(record)), 0);
-  EXPECT_EQ(boxes_, std::vector<std::string>{"Ratefix wurde entfernt."});
+  EXPECT_EQ(texts(), std::vector<std::string>{"Ratefix wurde entfernt."});
   EXPECT_EQ(tree(home_), before);
   EXPECT_EQ(reg::readString(reg::Root::CurrentUser, kDataKey, "sounds"), std::nullopt);
 }

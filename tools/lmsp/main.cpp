@@ -7,7 +7,7 @@
 
 namespace {
 
-const char* const kCommands[] = {"pack", "list", "check", "run"};
+const char* const kCommands[] = {"pack", "list", "verify", "check", "run"};
 
 bool known(const std::string& cmd) {
   for (const char* c : kCommands)
@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
   std::string cmd = argv[1];
   if (cmd == "help") {
     if (args.size() == 1 && known(args[0])) return printUsage(args[0]);
-    std::fprintf(stderr, "Aufruf: lmsp help BEFEHL (einer von pack, list, check, run)\n");
+    std::fprintf(stderr, "Aufruf: lmsp help BEFEHL (einer von pack, list, verify, check, run)\n");
     return 2;
   }
   if (!known(cmd)) {

@@ -1,16 +1,15 @@
 #include "installer/host/uninstaller.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <optional>
 
 #include "platform/core/errors.h"
 #include "platform/core/files.h"
 #include "platform/registry/registry.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/scoped_home.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -26,28 +25,13 @@ std::string withoutSlash(std::string path) {
 
 class Uninstaller : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string templ = (fs::temp_directory_path() / "lms-uninst-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(templ.data()), nullptr);
-    dir_ = templ;
-    for (const char* v : {"LMS_HKCU_DIR", "LMS_HKLM_DIR"}) {
-      const char* old = std::getenv(v);
-      saved_.emplace_back(v, old ? std::optional<std::string>(old) : std::nullopt);
-    }
-    ::setenv("LMS_HKCU_DIR", (dir_ / "hkcu").c_str(), 1);
-    ::setenv("LMS_HKLM_DIR", (dir_ / "hklm").c_str(), 1);
-  }
-  void TearDown() override {
-    for (const auto& [name, value] : saved_) {
-      if (value) ::setenv(name.c_str(), value->c_str(), 1);
-      else ::unsetenv(name.c_str());
-    }
-    fs::remove_all(dir_);
-  }
+  testing_support::TempFolder folder_;
+  testing_support::ScopedHives hives_;
+  const fs::path dir_ = folder_.path();
+
   std::string p(const std::string& relative) const { return (dir_ / relative).string(); }
   void file(const std::string& relative, const std::string& bytes = "x") const {
-    fs::create_directories((dir_ / relative).parent_path());
-    std::ofstream(dir_ / relative) << bytes;
+    testing_support::putFile(dir_ / relative, bytes);
   }
   static Lines record(const Lines& body) {
     Lines all = {"// Informationen zur Deinstallation", "// Automatisch erzeugt von Lumo-Setup 2.0", ""};
@@ -60,9 +44,6 @@ class Uninstaller : public ::testing::Test {
       r.push_back(fs::path(withoutSlash(platform::nativePath(l.entry.line).string())).lexically_relative(dir_).string() + ": " + l.reason);
     return r;
   }
-
-  fs::path dir_;
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
 TEST_F(Uninstaller, RemovesWhatTheRecordNamesAndNothingElse) {
@@ -114,8 +95,8 @@ TEST_F(Uninstaller, FollowsNoLinkOutOfARecordedFolder) {
                          "prog/Spiel/verweis/unter: liegt hinter einem symbolischen Verweis",
                          "prog2/Spiel: ist ein symbolischer Verweis, kein Ordner",
                          "prog/Spiel: ist nicht leer"}));
-  EXPECT_EQ(platform::readFile(platform::systemPath(dir_ / "fremd/wichtig.txt")), "nicht anfassen");
-  EXPECT_EQ(platform::readFile(platform::systemPath(dir_ / "fremd/unter/datei")), "auch nicht");
+  EXPECT_EQ(testing_support::fileBytes(dir_ / "fremd/wichtig.txt"), "nicht anfassen");
+  EXPECT_EQ(testing_support::fileBytes(dir_ / "fremd/unter/datei"), "auch nicht");
   EXPECT_FALSE(fs::is_symlink(dir_ / "prog/Spiel/datei-link"));  // the link itself is removed
   EXPECT_FALSE(fs::exists(dir_ / "prog/Spiel/echt"));
 }

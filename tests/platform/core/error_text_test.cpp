@@ -3,35 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <optional>
 #include <string>
 
+#include "tests/support/scoped_env.h"
+
 namespace {
 
-// Sets LC_ALL, LC_MESSAGES and LANG for one case and restores them.
-class Locale {
- public:
-  explicit Locale(const char* value) {
-    for (const char* v : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-      const char* old = std::getenv(v);
-      saved_[n_++] = old ? std::optional<std::string>(old) : std::nullopt;
-      if (value) ::setenv(v, value, 1);
-      else ::unsetenv(v);
-    }
-  }
-  ~Locale() {
-    int i = 0;
-    for (const char* v : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-      if (saved_[i]) ::setenv(v, saved_[i]->c_str(), 1);
-      else ::unsetenv(v);
-      ++i;
-    }
-  }
-
- private:
-  std::optional<std::string> saved_[3];
-  int n_ = 0;
+// LC_ALL, LC_MESSAGES and LANG for one case.
+struct Locale {
+  explicit Locale(const char* value)
+      : all("LC_ALL", value ? std::optional<std::string>(value) : std::nullopt),
+        messages("LC_MESSAGES", value ? std::optional<std::string>(value) : std::nullopt),
+        lang("LANG", value ? std::optional<std::string>(value) : std::nullopt) {}
+  testing_support::ScopedEnv all, messages, lang;
 };
 
 TEST(ErrorText, GermanWithoutALocaleAndForAGermanOneTheSystemLacks) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -181,6 +182,15 @@ TEST(LmspVerify, AcceptsOnlyAWholePackageWithItsDigest) {
     EXPECT_EQ(r.code, c.code);
     EXPECT_NE((c.code == 0 ? r.out : r.err).find(c.text), std::string::npos) << r.out << r.err;
   }
+}
+
+// The program knows the command: lmsp verify, and lmsp help verify.
+TEST(LmspVerify, IsACommandOfTheProgram) {
+  Workspace w;
+  ASSERT_EQ(run(lmspPack, {"-o", w.path("setup.lmsp"), "--script", w.path("setup.c")}).code, 0);
+  const std::string lmsp = LMS_LMSP_PROGRAM;
+  EXPECT_EQ(std::system((lmsp + " verify '" + w.path("setup.lmsp") + "' >/dev/null").c_str()), 0);
+  EXPECT_EQ(std::system((lmsp + " help verify >/dev/null").c_str()), 0);
 }
 
 TEST(LmspList, NumbersFilesAsTheInstallerAddressesThem) {
