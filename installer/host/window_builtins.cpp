@@ -115,7 +115,7 @@ void setPicture(QLabel* image, const std::string& bytes) {
 template <class Button>
 void createClickable(BuiltinCall& c, ControlKind kind) {
   auto* button = new Button;
-  // Push buttons of a script window are never default buttons.
+  // Push buttons of a script window are default buttons only when the script makes one so.
   if constexpr (std::is_same_v<Button, QPushButton>) button->setAutoDefault(false);
   TScriptControl* control = addControl(c, kind, button, c.str("e"));
   placeControl(c, control, "parent");

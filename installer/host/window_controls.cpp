@@ -24,8 +24,10 @@ TScriptForm::TScriptForm() {
 }
 
 void TScriptForm::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-    if (cancelButton && cancelButton->isVisible() && cancelButton->isEnabled()) cancelButton->click();
+  // Esc never closes the window itself.
+  if (e->key() == Qt::Key_Escape) {
+    if (e->modifiers() == Qt::NoModifier && cancelButton && cancelButton->isVisible() && cancelButton->isEnabled())
+      cancelButton->click();
     return;
   }
   // The framework's dialog presses its default button, if there is one.
