@@ -86,6 +86,11 @@ TForm1::~TForm1() {
 }
 
 bool TForm1::FormCreate(const std::filesystem::path& programFile) {
+  // Built without some built-ins, scripts would silently miss what they call.
+  if (!installer::hasEveryBuiltin()) {
+    fatal("Dem Setup-Programm fehlen Built-in-Funktionen; es wurde unvollst\xE4ndig gebaut.", "Fatal Error");
+    return false;
+  }
   host_.uninstallerProgram = programFile;
   std::filesystem::path package = packagePathFor(programFile);
   std::string shown = platform::systemPath(package);

@@ -5,7 +5,6 @@
 
 #include "installer/host/pure_builtins.h"
 #include "installer/host/system_builtins.h"
-#include "installer/host/window_builtins.h"
 #include "installer/script/c_interpreter.h"
 
 namespace installer {
@@ -14,6 +13,51 @@ namespace {
 constexpr int32_t I = 40, B = 41, S = 42, V = 52;
 using K = BuiltinKind;
 }  // namespace
+
+// The window built-ins live with the windows (window_builtins.h, on Qt Widgets). A host without
+// windows (lmsp, the benchmarks) does not link them: their rows then have no function, and such
+// a host never runs them. The installer links every one of them (installer_startup).
+namespace builtins {
+[[gnu::weak]] BuiltinResult createForm(BuiltinCall& c);
+[[gnu::weak]] BuiltinResult createPanel(BuiltinCall& c);
+[[gnu::weak]] BuiltinResult createLabel(BuiltinCall& c);
+[[gnu::weak]] BuiltinResult createButton(BuiltinCall& c);
+[[gnu::weak]] BuiltinResult createCheckbox(BuiltinCall& c);
+[[gnu::weak]] BuiltinResult createRadiobutton(BuiltinCall& c);
+[[gnu::weak]] BuiltinResult createTextedit(BuiltinCall& c);
+[[gnu::weak]] BuiltinResult createTextfield(BuiltinCall& c);
+[[gnu::weak]] BuiltinResult createListBox(BuiltinCall& c);
+[[gnu::weak]] BuiltinResult createProgressBar(BuiltinCall& c);
+[[gnu::weak]] BuiltinResult createImage(BuiltinCall& c);
+[[gnu::weak]] BuiltinResult createHyperLink(BuiltinCall& c);
+[[gnu::weak]] BuiltinResult showModal(BuiltinCall& c);
+[[gnu::weak]] BuiltinResult showUnmodal(BuiltinCall& c);
+[[gnu::weak]] BuiltinResult closeForm(BuiltinCall& c);
+[[gnu::weak]] BuiltinResult centerForm(BuiltinCall& c);
+[[gnu::weak]] BuiltinResult repaint(BuiltinCall& c);
+[[gnu::weak]] BuiltinResult freeObject(BuiltinCall& c);
+[[gnu::weak]] BuiltinResult setCaption(BuiltinCall& c);
+[[gnu::weak]] BuiltinResult getCaption(BuiltinCall& c);
+[[gnu::weak]] BuiltinResult setEnabled(BuiltinCall& c);
+[[gnu::weak]] BuiltinResult setChecked(BuiltinCall& c);
+[[gnu::weak]] BuiltinResult setDefaultButton(BuiltinCall& c);
+[[gnu::weak]] BuiltinResult setCancelButton(BuiltinCall& c);
+[[gnu::weak]] BuiltinResult processMessages(BuiltinCall& c);
+[[gnu::weak]] BuiltinResult isChecked(BuiltinCall& c);
+[[gnu::weak]] BuiltinResult setColor(BuiltinCall& c);
+[[gnu::weak]] BuiltinResult setAlign(BuiltinCall& c);
+[[gnu::weak]] BuiltinResult setFontStyle(BuiltinCall& c);
+[[gnu::weak]] BuiltinResult setWordWrap(BuiltinCall& c);
+[[gnu::weak]] BuiltinResult setPanelBorders(BuiltinCall& c);
+[[gnu::weak]] BuiltinResult setProgress(BuiltinCall& c);
+[[gnu::weak]] BuiltinResult getListBoxCurrentItem(BuiltinCall& c);
+[[gnu::weak]] BuiltinResult setPictureFromXML(BuiltinCall& c);
+[[gnu::weak]] BuiltinResult setClickHandler(BuiltinCall& c);
+[[gnu::weak]] BuiltinResult setDoubleClickHandler(BuiltinCall& c);
+[[gnu::weak]] BuiltinResult setListBoxArray(BuiltinCall& c);
+[[gnu::weak]] BuiltinResult setImage(BuiltinCall& c);
+[[gnu::weak]] BuiltinResult print(BuiltinCall& c);
+}  // namespace builtins
 
 const std::vector<BuiltinConstant>& builtinConstants() {
   static const std::vector<BuiltinConstant> table = {
@@ -142,8 +186,15 @@ void registerBuiltins(script::TCInterpreterEx& interpreter) {
 
 BuiltinResult runBuiltin(const BuiltinDef& def, script::TCInterpreterEx& interp, script::TScriptVar* args,
                          BuiltinHost& host) {
+  if (!def.handler) return emptyResult(def);
   BuiltinCall call{interp, args, host};
   return def.handler(call);
+}
+
+bool hasEveryBuiltin() {
+  for (const BuiltinDef& f : builtinFunctions())
+    if (!f.handler) return false;
+  return true;
 }
 
 BuiltinResult emptyResult(const BuiltinDef& def) {

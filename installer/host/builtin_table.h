@@ -50,7 +50,12 @@ const BuiltinDef* findBuiltin(std::string_view name);
 // Declares every constant and registers every built-in; called from OnInitialize.
 void registerBuiltins(script::TCInterpreterEx& interpreter);
 
-// Runs the row's function on the call's arguments.
+// Whether this program has the function of every row: the window ones are there only where the
+// windows are linked.
+bool hasEveryBuiltin();
+
+// Runs the row's function on the call's arguments; a row without its function gives the empty
+// result.
 BuiltinResult runBuiltin(const BuiltinDef& def, script::TCInterpreterEx& interp, script::TScriptVar* args,
                          BuiltinHost& host);
 

@@ -66,12 +66,14 @@ TEST(BuiltinTable, SignaturesScriptsDependOn) {
   }
 }
 
-// Dispatch finds each row by its exact name, and nothing for any other spelling.
+// Dispatch finds each row by its exact name, and nothing for any other spelling. Without the
+// windows linked (as in lmsp), only the window rows lack their function, and run as left out.
 TEST(BuiltinTable, FindsEveryRowByItsExactName) {
   for (const auto& f : builtinFunctions()) {
     EXPECT_EQ(installer::findBuiltin(f.name), &f) << f.name;
-    EXPECT_NE(f.handler, nullptr) << f.name;
+    EXPECT_EQ(f.handler == nullptr, f.kind == installer::BuiltinKind::Window) << f.name;
   }
+  EXPECT_FALSE(installer::hasEveryBuiltin());
   for (const char* other : {"messagebox", "MessageBox", "md5", "installFile ", "", "main"})
     EXPECT_EQ(installer::findBuiltin(other), nullptr) << other;
 }

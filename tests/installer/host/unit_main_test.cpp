@@ -11,6 +11,7 @@
 
 #include "installer/host/UnitMain.h"
 #include "installer/host/bevel_panel.h"
+#include "installer/host/builtin_table.h"
 #include "installer/host/uninstall_window.h"
 #include "platform/core/files.h"
 #include "tests/installer/host/installer_fixture.h"
@@ -37,6 +38,9 @@ TEST(InstallerStartup, ScriptTextEndsAtZeroCharacter) {
   EXPECT_EQ(scriptLines(std::string("a\r\nb\0c\nd", 9)), (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(scriptLines("a\rb\nc"), (std::vector<std::string>{"a", "b", "c"}));
 }
+
+// The installer carries the function of every built-in, the window ones included.
+TEST(InstallerStartup, HasEveryBuiltin) { EXPECT_TRUE(installer::hasEveryBuiltin()); }
 
 TEST(InstallerStartup, MissingPackageIsCritical) {
   InstallerRun r;
