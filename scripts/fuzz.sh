@@ -11,7 +11,9 @@ dir=build-fuzz
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$dir" -G Ninja -DLMS_FUZZ=ON -DLMS_BENCH=OFF "$@"
 cmake --build "$dir" -j "${LMS_JOBS:-$(nproc)}"
 
-targets=(package question_file script_run script_syntax)
+# Every folder of fuzz/ is a target with its seeds in corpus/.
+targets=()
+for d in fuzz/*/; do targets+=("$(basename "$d")"); done
 declare -A dict=([script_run]=fuzz/script_syntax/script.dict [script_syntax]=fuzz/script_syntax/script.dict)
 pids=()
 for t in "${targets[@]}"; do
