@@ -7,9 +7,9 @@
 #include <fstream>
 
 #include "installer/host/package_writer.h"
-#include "package_fixtures.h"
 #include "platform/core/errors.h"
 #include "platform/core/files.h"
+#include "tests/installer/host/package_fixture.h"
 
 using namespace package_fixtures;
 namespace fs = std::filesystem;

@@ -16,7 +16,7 @@
 #include "ratefix/editor/editr.h"
 #include "ratefix/questions/coding.h"
 #include "ratefix/questions/question_file.h"
-#include "tests/ratefix/editor/question_files.h"
+#include "tests/ratefix/editor/question_file_fixture.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_app.h"
 

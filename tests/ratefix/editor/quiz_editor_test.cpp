@@ -16,7 +16,7 @@
 #include "ratefix/questions/coding.h"
 #include "ratefix/questions/question_file.h"
 #include "ratefix/questions/question_text.h"
-#include "tests/ratefix/editor/question_files.h"
+#include "tests/ratefix/editor/question_file_fixture.h"
 
 using platform::MsgButtons;
 using platform::MsgIcon;
