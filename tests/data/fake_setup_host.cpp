@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 
 #include "installer/host/builtin_table.h"
 #include "installer/host/system_builtins.h"
@@ -11,6 +10,7 @@
 #include "installer/script/c_parser.h"
 #include "installer/script/c_scanner.h"
 #include "platform/core/message_box.h"
+#include "tests/support/file_bytes.h"
 
 namespace setup_test {
 
@@ -24,10 +24,9 @@ UserAction closeBox(const std::string& form) { return {form, UserAction::CloseBo
 
 namespace {
 
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  EXPECT_TRUE(in) << path;
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+std::string scriptText(const std::string& path) {
+  EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
+  return testing_support::fileBytes(path);
 }
 
 std::string slashed(std::string path) {
@@ -40,7 +39,7 @@ std::string slashed(std::string path) {
 }  // namespace
 
 FakeSetupHost::FakeSetupHost(const std::string& scriptPath, const std::vector<PackagedFile>& files)
-    : script_(readAll(scriptPath)), host_(package_, record_) {
+    : script_(scriptText(scriptPath)), host_(package_, record_) {
   package_.LoadFromBytes(packageBytes(setupPackage(script_, files)), "test.lmsp");
   interp_.OnInitialize = [](script::TCInterpreterEx& i) { installer::registerBuiltins(i); };
   interp_.OnExecuteCustomFunction = [this](script::TCInterpreterEx&, const std::string& name,

@@ -8,9 +8,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include "installer/host/UnitMain.h"
 #include "installer/host/package_writer.h"
@@ -21,6 +21,7 @@
 #include "platform/registry/registry.h"
 #include "platform/core/message_recorder.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/pictures.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/scoped_home.h"
 #include "tests/support/temp_folder.h"
@@ -31,12 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace reg = platform::registry;
 
-std::string readAll(const fs::path& path) { return testing_support::fileBytes(path); }
-
-QString renderFolder() {
-  const char* dir = std::getenv("LMS_RENDER_DIR");
-  return dir && *dir ? QString::fromLocal8Bit(dir) + "/" : QString();
-}
+using testing_support::fileBytes;
 
 template <class W>
 W* withText(QWidget* window, const QString& text) {
@@ -49,7 +45,7 @@ W* withText(QWidget* window, const QString& text) {
 std::map<std::string, std::string> tree(const fs::path& root) {
   std::map<std::string, std::string> all;
   for (const auto& e : fs::recursive_directory_iterator(root))
-    all[fs::relative(e.path(), root).string()] = e.is_directory() ? "<Ordner>" : readAll(e.path());
+    all[fs::relative(e.path(), root).string()] = e.is_directory() ? "<Ordner>" : fileBytes(e.path());
   return all;
 }
 
@@ -87,8 +83,8 @@ class SetupInstaller : public ::testing::Test, testing_support::WithTestApp {
 
   // Runs the setup beside its package, clicking "Weiter" on every page; pictures of the pages go
   // to `out` when it is set.
-  QStringList install(const QString& out = QString()) {
-    writePackageFile(dir_ / "ratefix-setup.lmsp", setupPackage(readAll(LMS_SETUP_SCRIPT), kGameFiles));
+  QStringList install(const std::optional<QDir>& out = std::nullopt) {
+    writePackageFile(dir_ / "ratefix-setup.lmsp", setupPackage(fileBytes(LMS_SETUP_SCRIPT), kGameFiles));
     testing_support::putFile(dir_ / "ratefix-setup", "das Setup-Programm");  // copied as the uninstaller
     TForm1 form;
     bool ended = false;
@@ -104,12 +100,12 @@ class SetupInstaller : public ::testing::Test, testing_support::WithTestApp {
       if (!page || page == last) return;
       last = page;
       pages << page->windowTitle();
-      if (!out.isEmpty()) {
-        page->grab().save(out + QString("setup_page%1.png").arg(pages.size()));
+      if (out) {
+        page->grab().save(out->filePath(QString("setup_page%1.png").arg(pages.size())));
         // The copying window has done its work and is hidden again by the last page.
         if (withText<QPushButton>(page, "Fertig"))
           if (auto* c = installer::scriptControl(form.CInterpreterEx1, form.CInterpreterEx1.FindControl("kopie")))
-            c->widget()->grab().save(out + "setup_copying.png");
+            c->widget()->grab().save(out->filePath("setup_copying.png"));
       }
       if (auto* accept = withText<QCheckBox>(page, "Ich bin mit den Bedingungen einverstanden.")) accept->click();
       if (auto* start = withText<QCheckBox>(page, "Ratefix jetzt starten")) start->click();  // leave it unchecked
@@ -136,23 +132,23 @@ class SetupInstaller : public ::testing::Test, testing_support::WithTestApp {
 };
 
 TEST_F(SetupInstaller, ClicksThroughEveryPageAndInstallsTheGame) {
-  EXPECT_EQ(install(renderFolder()).size(), 5);
+  EXPECT_EQ(install(testing_support::pictureFolder()).size(), 5);
   EXPECT_TRUE(texts().empty()) << ::testing::PrintToString(texts());
 
   const fs::path target = home_ / ".local" / "opt" / "Ratefix";
-  for (const auto& f : kGameFiles) EXPECT_EQ(readAll(target / f.id), f.bytes) << f.id;
+  for (const auto& f : kGameFiles) EXPECT_EQ(fileBytes(target / f.id), f.bytes) << f.id;
   const fs::path menu = home_ / ".local" / "share" / "applications" / "Ratefix";
-  const std::string link = readAll(menu / "Ratefix.desktop");
+  const std::string link = fileBytes(menu / "Ratefix.desktop");
   EXPECT_NE(link.find("\nIcon=" + (target / "ratefix.png").string() + "\n"), std::string::npos) << link;
   EXPECT_NE(link.find("\nCategories=Game;BoardGame;\n"), std::string::npos) << link;
-  EXPECT_NE(readAll(menu / "Ratefix entfernen.desktop")
+  EXPECT_NE(fileBytes(menu / "Ratefix entfernen.desktop")
                 .find("Exec=\"" + (target / "deinstallieren").string() + "\" --uninstall \"" +
                       (target / "uninstall.dat").string() + "\"\n"),
             std::string::npos);
-  EXPECT_EQ(readAll(target / "deinstallieren"), "das Setup-Programm");
+  EXPECT_EQ(fileBytes(target / "deinstallieren"), "das Setup-Programm");
   EXPECT_TRUE(fs::exists(home_ / "Desktop" / "Ratefix.desktop"));
   EXPECT_EQ(reg::readString(reg::Root::CurrentUser, kDataKey, "sounds"), "Ja");
-  std::string record = readAll(target / "uninstall.dat");
+  std::string record = fileBytes(target / "uninstall.dat");
   EXPECT_NE(record.find("[dateien]\r\n"), std::string::npos) << record;
   EXPECT_NE(record.find("[registry]\r\n"), std::string::npos) << record;
 }
@@ -169,7 +165,7 @@ TEST_F(SetupInstaller, UninstallLeavesTheHomeAsItWas) {
   QTimer::singleShot(0, [] {
     auto* window = dynamic_cast<TUninstallWindow*>(QApplication::activeModalWidget());
     ASSERT_TRUE(window);
-    if (QString out = renderFolder(); !out.isEmpty()) window->grab().save(out + "uninstall.png");
+    if (auto out = testing_support::pictureFolder()) window->grab().save(out->filePath("uninstall.png"));
     EXPECT_NE(window->List->toPlainText().indexOf("Ratefix.desktop"), -1);
     window->RemoveButton->click();
   });

@@ -1,6 +1,9 @@
 #pragma once
 #include <filesystem>
+#include <memory>
 #include <string>
+
+#include "tests/support/scoped_env.h"
 
 namespace testing_support {
 
@@ -8,6 +11,10 @@ namespace testing_support {
 class TempFolder {
  public:
   TempFolder();
+  // The same, named in the environment variable `variable` while alive. Where the variable is set
+  // already, the folder it names: the child of a death test, which runs the test's body again,
+  // finds its parent's folder there and leaves it to the parent.
+  explicit TempFolder(const char* variable);
   ~TempFolder();
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
@@ -18,6 +25,8 @@ class TempFolder {
 
  private:
   std::filesystem::path path_;
+  bool owned_ = true;
+  std::unique_ptr<ScopedEnv> named_;
 };
 
 }  // namespace testing_support

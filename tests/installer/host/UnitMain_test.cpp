@@ -4,10 +4,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
-#include <fstream>
-
 #include <QLabel>
+#include <QTimer>
 
 #include "installer/host/UnitMain.h"
 #include "installer/host/bevel_panel.h"
@@ -15,8 +13,10 @@
 #include "installer/host/uninstall_window.h"
 #include "platform/core/files.h"
 #include "tests/installer/host/installer_fixture.h"
+#include "tests/support/file_bytes.h"
 
 using installer_test::InstallerRun;
+using testing_support::putFile;
 namespace fs = std::filesystem;
 
 namespace {
@@ -94,7 +94,7 @@ TEST(InstallerStartup, DamagedPackageNeverRuns) {
   changed[changed.find("Inhalt")] = 'i';
   for (const std::string& bytes : {std::string("no package at all"), changed}) {
     InstallerRun r;
-    std::ofstream(r.dir / "setup.lmsp", std::ios::binary) << bytes;
+    putFile(r.dir / "setup.lmsp", bytes);
     EXPECT_FALSE(r.form.FormCreate(r.dir / "setup.exe"));
     ASSERT_EQ(r.boxes.shown.size(), 1u);
     EXPECT_EQ(r.boxes.shown[0].caption, "Kritischer Fehler");
@@ -220,16 +220,16 @@ TEST(InstallerRun, AfterAFailureWhatIsLeftIsSaidAndRemovedOnRequest) {
 // The uninstaller refuses a record it cannot trust and removes nothing when cancelled.
 TEST(Uninstall, RefusesUnclearRecordsAndCancelRemovesNothing) {
   InstallerRun r;
-  std::ofstream(r.dir / "datei") << "x";
+  putFile(r.dir / "datei", "x");
   const std::string file = platform::systemPath(r.dir / "datei");
   const std::string head = "// Informationen zur Deinstallation\r\n// Automatisch erzeugt von Lumo-Setup 2.0\r\n\r\n";
-  std::ofstream(r.dir / "unklar.dat") << head << "[dateien]\r\n" << file << "\r\n../datei\r\n";
+  putFile(r.dir / "unklar.dat", head + "[dateien]\r\n" + file + "\r\n../datei\r\n");
   EXPECT_EQ(runUninstall(platform::systemPath(r.dir / "unklar.dat")), 1);
   ASSERT_EQ(r.boxes.shown.size(), 1u);
   EXPECT_NE(r.boxes.shown[0].text.find("nicht eindeutig"), std::string::npos);
   EXPECT_TRUE(fs::exists(r.dir / "datei"));
 
-  std::ofstream(r.dir / "gut.dat") << head << "[dateien]\r\n" << file << "\r\n";
+  putFile(r.dir / "gut.dat", head + "[dateien]\r\n" + file + "\r\n");
   QTimer::singleShot(0, [] {
     auto* window = dynamic_cast<TUninstallWindow*>(QApplication::activeModalWidget());
     ASSERT_TRUE(window);

@@ -6,7 +6,6 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QMouseEvent>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -16,23 +15,18 @@
 #include "installer/host/package_writer.h"
 #include "installer/host/window_controls.h"
 #include "platform/core/message_box.h"
-#include "tests/platform/qt/qt_test_app.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_app.h"
 
 namespace installer_test {
 
 namespace fs = std::filesystem;
 
-inline fs::path freshFolder() {
-  std::string templ = (fs::temp_directory_path() / "lms-installer-XXXXXX").string();
-  if (!::mkdtemp(templ.data())) throw std::runtime_error("mkdtemp");
-  return templ;
-}
-
 // Records every box; `probe` runs while a box whose text is "probe" is open.
 class Boxes {
  public:
   Boxes() {
-    testApp();
+    testing_support::testApp();
     previous_ = platform::setMessageBoxHandler([this](const platform::MessageBoxRequest& r) {
       if (r.text == "probe") {
         if (probe) probe();
@@ -70,12 +64,8 @@ inline void doubleClick(QAbstractScrollArea* list, QPoint pos) {
 
 class InstallerRun {
  public:
-  InstallerRun() : dir(freshFolder()) {
+  InstallerRun() {
     form.OnTerminate = [this] { ended = true; };
-  }
-  ~InstallerRun() {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
   }
 
   void writePackage(const std::string& script, std::vector<PackagedFile> files = {}) {
@@ -102,7 +92,8 @@ class InstallerRun {
   }
 
   Boxes boxes;  // first: it makes the application object
-  fs::path dir;
+  testing_support::TempFolder folder;
+  const fs::path dir = folder.path();
   TForm1 form;
   bool ended = false;
 };

@@ -12,21 +12,17 @@
 #include "installer/host/lmOrdnerDialog.h"
 #include "platform/core/files.h"
 #include "tests/installer/host/installer_fixture.h"
+#include "tests/support/pictures.h"
 
 namespace {
 
-QString renderFolder() {
-  const char* dir = std::getenv("LMS_RENDER_DIR");
-  return dir ? QString::fromLocal8Bit(dir) + "/" : QString();
-}
-
 TEST(InstallerRender, Windows) {
-  QString out = renderFolder();
-  if (out.isEmpty()) GTEST_SKIP() << "LMS_RENDER_DIR not set";
+  const auto out = testing_support::pictureFolder();
+  if (!out) GTEST_SKIP() << "LMS_RENDER_DIR not set";
   installer_test::InstallerRun r;
-  r.form.grab().save(out + "installer_notice.png");
+  r.form.grab().save(out->filePath("installer_notice.png"));
 
-  r.boxes.probe = [&] { r.widget<QWidget>("f")->grab().save(out + "installer_script_window.png"); };
+  r.boxes.probe = [&] { r.widget<QWidget>("f")->grab().save(out->filePath("installer_script_window.png")); };
   r.run(
       "string items[];"
       "void main() { createForm(\"f\", 0, 0, 480, 330, \"Ratefix Setup\");"
@@ -54,24 +50,24 @@ TEST(InstallerRender, Windows) {
   QTimer::singleShot(0, [out] {
     QTimer::singleShot(0, [out] {
       QWidget* d = QApplication::activeModalWidget();
-      d->grab().save(out + "installer_new_folder.png");
+      d->grab().save(out->filePath("installer_new_folder.png"));
       d->findChild<QPushButton*>("Abbruch")->click();
     });
     QWidget* d = QApplication::activeModalWidget();
-    d->grab().save(out + "installer_folder_chooser.png");
+    d->grab().save(out->filePath("installer_folder_chooser.png"));
     d->findChild<QToolButton*>("NewFolder")->click();
     d->findChild<QPushButton*>("Abbruch")->click();
   });
   chooser.Execute();
-  ordnerBild().scaled(128, 64).save(out + "installer_ordnerbild.png");
+  ordnerBild().scaled(128, 64).save(out->filePath("installer_ordnerbild.png"));
 }
 
 // The pages of a real install script (LMS_RENDER_SCRIPT): each modal window is saved, its check
 // boxes ticked and "Weiter" pressed; on the fourth page the setup is cancelled.
 TEST(InstallerRender, ScriptPages) {
-  QString out = renderFolder();
+  const auto out = testing_support::pictureFolder();
   const char* scriptFile = std::getenv("LMS_RENDER_SCRIPT");
-  if (out.isEmpty() || !scriptFile) GTEST_SKIP() << "LMS_RENDER_DIR or LMS_RENDER_SCRIPT not set";
+  if (!out || !scriptFile) GTEST_SKIP() << "LMS_RENDER_DIR or LMS_RENDER_SCRIPT not set";
   std::string script = platform::readFile(scriptFile);
   installer_test::InstallerRun r;
   QWidget* last = nullptr;
@@ -82,7 +78,7 @@ TEST(InstallerRender, ScriptPages) {
     if (!w) return;
     if (w != last) {
       last = w;
-      w->grab().save(out + QString("installer_page%1.png").arg(++pages));
+      w->grab().save(out->filePath(QString("installer_page%1.png").arg(++pages)));
       for (auto* box : w->findChildren<QCheckBox*>())
         if (!box->isChecked() && box->text().startsWith("Ich")) box->click();
     }

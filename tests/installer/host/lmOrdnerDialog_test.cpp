@@ -14,6 +14,7 @@
 #include "installer/host/lmOrdnerDialog.h"
 #include "platform/core/files.h"
 #include "tests/installer/host/installer_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -24,16 +25,12 @@ class ChooserTest : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = fs::current_path();
-    dir_ = fs::canonical(installer_test::freshFolder());
+    dir_ = fs::canonical(folder_.path());
     fs::create_directory(dir_ / "sub");
     chooser.Title = "Zielordner w\xE4hlen";
     chooser.InitialDir = folder();
   }
-  void TearDown() override {
-    fs::current_path(saved_);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
+  void TearDown() override { fs::current_path(saved_); }
   std::string folder(const std::string& rest = "") const { return platform::systemPath(dir_) + rest; }
 
   static QWidget* modal() { return QApplication::activeModalWidget(); }
@@ -49,6 +46,7 @@ class ChooserTest : public ::testing::Test {
 
   installer_test::Boxes boxes;
   TLMOrdnerDialog chooser;
+  testing_support::TempFolder folder_;
   fs::path dir_, saved_;
 };
 

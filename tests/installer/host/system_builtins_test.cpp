@@ -2,13 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <map>
 #include <memory>
-#include <optional>
-#include <sstream>
-
-#include <unistd.h>
 
 #include "installer/host/builtin_table.h"
 #include "installer/host/package_writer.h"
@@ -19,6 +13,9 @@
 #include "platform/qt/shell.h"
 #include "platform/registry/registry.h"
 #include "tests/installer/script/script_fixture.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/scoped_home.h"
 
 namespace {
 
@@ -27,42 +24,12 @@ namespace reg = platform::registry;
 using installer::BuiltinHost;
 using script::TCInterpreterEx;
 using script::TScriptVar;
-
-std::string readAll(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+using testing_support::fileBytes;
+using testing_support::putFile;
 
 // Every test gets its own home, XDG folders and registry hives below a temporary folder.
 class SystemBuiltins : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("lms_sys_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    point("HOME", "home");
-    point("XDG_CONFIG_HOME", "config");
-    point("XDG_DATA_HOME", "share");
-    point("LMS_HKCU_DIR", "hkcu");
-    point("LMS_HKLM_DIR", "hklm");
-  }
-  void TearDown() override {
-    for (const auto& [name, value] : saved_) {
-      if (value) ::setenv(name.c_str(), value->c_str(), 1);
-      else ::unsetenv(name.c_str());
-    }
-    fs::remove_all(dir_);
-  }
-  void point(const std::string& variable, const std::string& sub) {
-    const char* old = std::getenv(variable.c_str());
-    if (!saved_.count(variable)) saved_[variable] = old ? std::optional<std::string>(old) : std::nullopt;
-    fs::path p = dir_ / sub;
-    fs::create_directories(p);
-    ::setenv(variable.c_str(), p.c_str(), 1);
-  }
   // The temporary folder written as an install script writes paths: with backslashes.
   std::string win(const std::string& relative = "") const {
     std::string s = (dir_ / relative).string();
@@ -89,8 +56,8 @@ class SystemBuiltins : public ::testing::Test {
     return lines;
   }
 
-  fs::path dir_;
-  std::map<std::string, std::optional<std::string>> saved_;
+  testing_support::ScopedHome home_;
+  const fs::path dir_ = home_.root();
   TXML package;
   UninstallRecord uninstall;
   platform::FileBatch files;
@@ -131,14 +98,14 @@ std::vector<std::string> SystemBuiltins::boxTexts(const std::string& script) {
 TEST_F(SystemBuiltins, InstallFileCreatesMissingFoldersOutermostFirst) {
   loadPackage({{"ratefix", std::string("MZ\0\x01\xFF", 5)}, {"readme", "Hallo"}});
   installer::installFile(package, "xml.binfiles.file[1].bin", win("prog\\Lumo\\Ratefix\\ratefix"), uninstall, files);
-  EXPECT_EQ(readAll(dir_ / "prog/Lumo/Ratefix/ratefix"), std::string("MZ\0\x01\xFF", 5));
+  EXPECT_EQ(fileBytes(dir_ / "prog/Lumo/Ratefix/ratefix"), std::string("MZ\0\x01\xFF", 5));
   EXPECT_EQ(section("ordner"), (Lines{win("prog\\Lumo\\Ratefix\\"), win("prog\\Lumo\\"), win("prog\\")}));
   EXPECT_EQ(section("dateien"), (Lines{win("prog\\Lumo\\Ratefix\\ratefix")}));
 
   // a second file into the existing folder, then the first one again (replaced, recorded twice)
   installer::installFile(package, "xml.binfiles.file[2].bin", win("prog/Lumo/Ratefix/liesmich.txt"), uninstall, files);
   installer::installFile(package, "xml.binfiles.file[2].bin", win("prog\\Lumo\\Ratefix\\ratefix"), uninstall, files);
-  EXPECT_EQ(readAll(dir_ / "prog/Lumo/Ratefix/ratefix"), "Hallo");
+  EXPECT_EQ(fileBytes(dir_ / "prog/Lumo/Ratefix/ratefix"), "Hallo");
   EXPECT_EQ(fs::status(dir_ / "prog/Lumo/Ratefix/liesmich.txt").permissions() & fs::perms::owner_exec,
             fs::perms::none);
   EXPECT_EQ(section("ordner").size(), 3u);
@@ -181,7 +148,7 @@ TEST_F(SystemBuiltins, InstallFileFailuresWriteAndRecordNothingWrong) {
 
   // a folder that cannot be made (a file is in its place) is recorded all the same, and named as
   // the cause; the file is not recorded
-  std::ofstream(dir_ / "blocker") << "file";
+  putFile(dir_ / "blocker", "file");
   EXPECT_EQ(message([&] { installer::installFile(package, "xml.binfiles.file[1].bin", win("blocker\\sub\\f"), uninstall, files); }),
             "Der Ordner \"" + win("blocker\\") + "\" kann nicht erstellt werden: an seiner Stelle liegt eine Datei.");
   EXPECT_EQ(section("ordner"), (Lines{win("blocker\\sub\\"), win("blocker\\")}));
@@ -193,15 +160,15 @@ TEST_F(SystemBuiltins, InstallFileFailuresWriteAndRecordNothingWrong) {
 TEST_F(SystemBuiltins, InstallFileReplacesAnExistingFileWhole) {
   loadPackage({{"neu", "neuer Inhalt"}});
   fs::create_directories(dir_ / "ziel");
-  std::ofstream(dir_ / "ziel/datei") << "alter Inhalt, l\xE4nger als der neue";
+  putFile(dir_ / "ziel/datei", "alter Inhalt, l\xE4nger als der neue");
   fs::permissions(dir_ / "ziel/datei", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   fs::create_hard_link(dir_ / "ziel/datei", dir_ / "kopie");
   installer::installFile(package, "xml.binfiles.file[1].bin", win("ziel\\datei"), uninstall, files);
   files.flush();
-  EXPECT_EQ(readAll(dir_ / "ziel/datei"), "neuer Inhalt");
+  EXPECT_EQ(fileBytes(dir_ / "ziel/datei"), "neuer Inhalt");
   EXPECT_EQ(fs::status(dir_ / "ziel/datei").permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  EXPECT_EQ(readAll(dir_ / "kopie"), "alter Inhalt, l\xE4nger als der neue");  // a file of its own now
+  EXPECT_EQ(fileBytes(dir_ / "kopie"), "alter Inhalt, l\xE4nger als der neue");  // a file of its own now
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "ziel"), fs::directory_iterator()), 1);
 }
 
@@ -218,7 +185,7 @@ TEST_F(SystemBuiltins, PackageCutShortWhileInstallingLeavesNoPartialFile) {
     EXPECT_NE(std::string(e.what()).find("gek\xFCrzt"), std::string::npos) << e.what();
   }
   EXPECT_FALSE(fs::exists(dir_ / "ziel/gross"));
-  EXPECT_EQ(readAll(dir_ / "ziel/klein"), "k");
+  EXPECT_EQ(fileBytes(dir_ / "ziel/klein"), "k");
   EXPECT_EQ(section("dateien"), (Lines{win("ziel\\klein")}));
 }
 
@@ -269,8 +236,8 @@ TEST_F(SystemBuiltins, WriteRegistryStringRootsAndRecordLines) {
 }
 
 TEST_F(SystemBuiltins, WriteRegistryStringThatFailsWarnsAndRecordsNothing) {
-  std::ofstream(dir_ / "blocker") << "file";
-  ::setenv("LMS_HKLM_DIR", (dir_ / "blocker" / "hklm").c_str(), 1);  // unwritable even for root
+  putFile(dir_ / "blocker", "file");
+  testing_support::ScopedEnv machine("LMS_HKLM_DIR", (dir_ / "blocker" / "hklm").string());  // unwritable even for root
   EXPECT_FALSE(installer::writeRegistryString("HKEY_LOCAL_MACHINE\\Software\\A\\V", "x", uninstall));
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].text,
@@ -300,7 +267,7 @@ TEST_F(SystemBuiltins, ProgramFilesDir) {
 TEST_F(SystemBuiltins, SpecialFoldersFollowXdg) {
   EXPECT_EQ(installer::startMenuDir(), (dir_ / "share/applications").string());
   EXPECT_EQ(installer::desktopDir(), (dir_ / "home/Desktop").string());
-  std::ofstream(dir_ / "config/user-dirs.dirs") << "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n";
+  putFile(dir_ / "config/user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n");
   fs::create_directories(dir_ / "home/Schreibtisch");
   EXPECT_EQ(installer::desktopDir(), (dir_ / "home/Schreibtisch").string());
 }
@@ -309,7 +276,7 @@ TEST_F(SystemBuiltins, StartMenuItemsAreTheSubfoldersAtMostHundred) {
   EXPECT_TRUE(installer::startMenuItems().empty());  // no applications folder yet
   const fs::path apps = dir_ / "share/applications";
   for (const char* d : {"Spiele", "Zubeh\xC3\xB6r", "Lumo"}) fs::create_directories(apps / d);
-  std::ofstream(apps / "ratefix.desktop") << "";
+  putFile(apps / "ratefix.desktop", "");
   EXPECT_EQ(installer::startMenuItems(), (Lines{"Lumo", "Spiele", "Zubeh\xF6r"}));
   for (int i = 0; i < 105; ++i) fs::create_directories(apps / ("d" + std::to_string(1000 + i)));
   EXPECT_EQ(installer::startMenuItems().size(), 100u);
@@ -318,30 +285,30 @@ TEST_F(SystemBuiltins, StartMenuItemsAreTheSubfoldersAtMostHundred) {
 TEST_F(SystemBuiltins, CreateLinkWritesDesktopEntry) {
   fs::create_directories(dir_ / "share/applications");
   fs::create_directories(dir_ / "opt/Ratefix");
-  std::ofstream(dir_ / "opt/Ratefix/ratefix") << "#!/bin/sh\n";
+  putFile(dir_ / "opt/Ratefix/ratefix", "#!/bin/sh\n");
   fs::permissions(dir_ / "opt/Ratefix/ratefix", fs::perms::owner_all);
-  std::ofstream(dir_ / "opt/Ratefix/liesmich 100%.txt") << "text";
+  putFile(dir_ / "opt/Ratefix/liesmich 100%.txt", "text");
 
   std::string written = installer::createLink(win("share\\applications\\Lumo\\Ratefix.lnk"),
                                               win("opt\\Ratefix\\ratefix"), uninstall, files);
   EXPECT_EQ(written, win("share\\applications\\Lumo\\Ratefix.desktop"));
   const fs::path entry = dir_ / "share/applications/Lumo/Ratefix.desktop";
-  EXPECT_EQ(readAll(entry), "[Desktop Entry]\nType=Application\nName=Ratefix\nExec=\"" +
-                                (dir_ / "opt/Ratefix/ratefix").string() +
-                                "\"\nIcon=application-x-executable\nComment=Link by Lumo\n");
+  EXPECT_EQ(fileBytes(entry), "[Desktop Entry]\nType=Application\nName=Ratefix\nExec=\"" +
+                                  (dir_ / "opt/Ratefix/ratefix").string() +
+                                  "\"\nIcon=application-x-executable\nComment=Link by Lumo\n");
   EXPECT_NE(fs::status(entry).permissions() & fs::perms::owner_exec, fs::perms::none);
   EXPECT_EQ(section("ordner"), (Lines{win("share\\applications\\Lumo\\")}));
   EXPECT_EQ(section("dateien"), (Lines{written}));
 
   // a document is opened through the desktop; the path is quoted for the Exec line
   installer::createLink(win("home\\Desktop\\Lies mich.LNK"), win("opt\\Ratefix\\liesmich 100%.txt"), uninstall, files);
-  EXPECT_EQ(readAll(dir_ / "home/Desktop/Lies mich.desktop"),
+  EXPECT_EQ(fileBytes(dir_ / "home/Desktop/Lies mich.desktop"),
             "[Desktop Entry]\nType=Application\nName=Lies mich\nExec=xdg-open \"" +
                 (dir_ / "opt/Ratefix/liesmich 100%%.txt").string() + "\"\nIcon=text-x-generic\nComment=Link by Lumo\n");
 
   // characters the Exec line would interpret are escaped (and the backslash escape doubled)
   installer::createLink(win("home\\Desktop\\x"), "/opt/a\"b$c", uninstall, files);
-  EXPECT_EQ(readAll(dir_ / "home/Desktop/x.desktop"),
+  EXPECT_EQ(fileBytes(dir_ / "home/Desktop/x.desktop"),
             "[Desktop Entry]\nType=Application\nName=x\nExec=\"/opt/a\\\\\"b\\\\$c\"\nIcon=application-x-executable\n"
             "Comment=Link by Lumo\n");
 }
@@ -351,24 +318,24 @@ TEST_F(SystemBuiltins, CreateLinkWritesDesktopEntry) {
 TEST_F(SystemBuiltins, LinksCarryTheProgramsIconAndCategories) {
   const fs::path game = dir_ / "opt/Ratefix";
   fs::create_directories(game);
-  std::ofstream(game / "ratefix") << "#!/bin/sh\n";
+  putFile(game / "ratefix", "#!/bin/sh\n");
   fs::permissions(game / "ratefix", fs::perms::owner_all);
-  std::ofstream(game / "ratefix.png") << "\x89PNG";
-  std::ofstream(game / "ratefix.desktop") << "[Desktop Entry]\nType=Application\nName=Ratefix\n"
-                                             "GenericName=Quiz-Brettspiel\nGenericName[en]=Quiz board game\n"
-                                             "Keywords=Quiz;Brettspiel;\nExec=ratefix\nIcon=ratefix\n"
-                                             "Categories=Game;BoardGame;\n[Desktop Action Neu]\nName=Neu\nCategories=Bad;\n";
+  putFile(game / "ratefix.png", "\x89PNG");
+  putFile(game / "ratefix.desktop", "[Desktop Entry]\nType=Application\nName=Ratefix\n"
+                                    "GenericName=Quiz-Brettspiel\nGenericName[en]=Quiz board game\n"
+                                    "Keywords=Quiz;Brettspiel;\nExec=ratefix\nIcon=ratefix\n"
+                                    "Categories=Game;BoardGame;\n[Desktop Action Neu]\nName=Neu\nCategories=Bad;\n");
   installer::createLink(win("share\\applications\\Ratefix\\Ratefix.lnk"), win("opt\\Ratefix\\ratefix"), uninstall, files);
   const fs::path entry = dir_ / "share/applications/Ratefix/Ratefix.desktop";
-  EXPECT_EQ(readAll(entry), "[Desktop Entry]\nType=Application\nName=Ratefix\nExec=\"" + (game / "ratefix").string() +
-                                "\"\nIcon=" + (game / "ratefix.png").string() +
-                                "\nGenericName=Quiz-Brettspiel\nGenericName[en]=Quiz board game\nKeywords=Quiz;Brettspiel;\n"
-                                "Categories=Game;BoardGame;\nComment=Link by Lumo\n");
+  EXPECT_EQ(fileBytes(entry), "[Desktop Entry]\nType=Application\nName=Ratefix\nExec=\"" + (game / "ratefix").string() +
+                                  "\"\nIcon=" + (game / "ratefix.png").string() +
+                                  "\nGenericName=Quiz-Brettspiel\nGenericName[en]=Quiz board game\nKeywords=Quiz;Brettspiel;\n"
+                                  "Categories=Game;BoardGame;\nComment=Link by Lumo\n");
 
   // without its icon file the entry's own icon name; a document's icon by its kind
   fs::remove(game / "ratefix.png");
   installer::createLink(win("home\\Desktop\\Ratefix.lnk"), win("opt\\Ratefix\\ratefix"), uninstall, files);
-  EXPECT_NE(readAll(dir_ / "home/Desktop/Ratefix.desktop").find("\nIcon=ratefix\n"), std::string::npos);
+  EXPECT_NE(fileBytes(dir_ / "home/Desktop/Ratefix.desktop").find("\nIcon=ratefix\n"), std::string::npos);
 
   if (std::system("command -v desktop-file-validate >/dev/null 2>&1") != 0) GTEST_SKIP() << "desktop-file-validate missing";
   for (const fs::path& e : {entry, dir_ / "home/Desktop/Ratefix.desktop"})
@@ -380,7 +347,7 @@ TEST_F(SystemBuiltins, CreateLinkFailures) {
   EXPECT_THROW(installer::createLink(win("x.lnk"), "D:\\spiel.exe", uninstall, files), platform::AppError);
   EXPECT_TRUE(section("dateien").empty());
   // cannot be saved: no exception, no file recorded
-  std::ofstream(dir_ / "blocker") << "file";
+  putFile(dir_ / "blocker", "file");
   EXPECT_EQ(installer::createLink(win("blocker\\x.lnk"), "/bin/true", uninstall, files), "");
   EXPECT_TRUE(section("dateien").empty());
   EXPECT_TRUE(boxes.shown.empty());
@@ -408,7 +375,7 @@ TEST_F(SystemBuiltins, ScriptInstallsAndSavesTheRecord) {
   loadPackage({{"a", "12345"}, {"b", ""}}, script);
   EXPECT_EQ(boxTexts(script), (Lines{"5", "0", "b|", "2", script.substr(0, 255), "da", "C:"}));
   EXPECT_EQ(reg::readString(reg::Root::CurrentUser, "Software\\Lumo\\Ratefix", "Ordner"), base);
-  EXPECT_EQ(readAll(dir_ / "Ziel/deinstall.dat"),
+  EXPECT_EQ(fileBytes(dir_ / "Ziel/deinstall.dat"),
             "// Informationen zur Deinstallation\r\n// Automatisch erzeugt von Lumo-Setup 2.0\r\n\r\n"
             "[ordner]\r\nvon Hand\r\n" + base + "\\neu\\\r\n" + base + "\\\r\n"
             "[dateien]\r\n" + base + "\\neu\\b.bin\r\n" + base + "\\neu\\a.bin\r\n"
@@ -465,9 +432,9 @@ TEST_F(SystemBuiltins, ShowFolderDialogEndsInSeparator) {
 
 TEST_F(SystemBuiltins, ShellExecuteStartsWithoutShell) {
   fs::create_directories(dir_ / "bin");
-  std::ofstream(dir_ / "bin/spiel") << "#!/bin/sh\n";
+  putFile(dir_ / "bin/spiel", "#!/bin/sh\n");
   fs::permissions(dir_ / "bin/spiel", fs::perms::owner_all);
-  std::ofstream(dir_ / "bin/liesmich.txt") << "text";
+  putFile(dir_ / "bin/liesmich.txt", "text");
   struct Start {
     QString program;
     QStringList arguments;
@@ -502,7 +469,7 @@ TEST_F(SystemBuiltins, ShellExecuteStartsWithoutShell) {
 TEST_F(SystemBuiltins, UndoInstallationAndWhatASetupAsksOfTheSystem) {
   loadPackage({{"a", "eins"}, {"b", "zwei"}});
   fs::create_directories(dir_ / "ziel");
-  std::ofstream(dir_ / "ziel/vorher.txt") << "war schon da";
+  putFile(dir_ / "ziel/vorher.txt", "war schon da");
   const std::string ziel = win("ziel\\neu\\tief\\");
   const std::string script =
       "void main() {\n"

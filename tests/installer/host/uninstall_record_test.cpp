@@ -1,15 +1,12 @@
 #include "installer/host/uninstall_record.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <filesystem>
 
 #include "platform/core/errors.h"
 #include "platform/core/files.h"
+#include "tests/support/temp_folder.h"
 
-namespace fs = std::filesystem;
+using testing_support::TempFolder;
 using Lines = std::vector<std::string>;
 
 namespace {
@@ -21,16 +18,6 @@ Lines withHeader(const Lines& rest) {
   all.insert(all.end(), rest.begin(), rest.end());
   return all;
 }
-
-struct TempDir {
-  fs::path dir = fs::temp_directory_path() / ("lms-uninst-" + std::to_string(::getpid()));
-  TempDir() { fs::create_directories(dir); }
-  ~TempDir() {
-    ::chmod(dir.c_str(), 0700);
-    fs::remove_all(dir);
-  }
-  std::string path(const std::string& name) const { return platform::systemPath(dir / name); }
-};
 
 }  // namespace
 
@@ -69,18 +56,18 @@ TEST(UninstallRecord, AddingFollowsTheSectionRules) {
 }
 
 TEST(UninstallRecord, SavesWindows1252LinesWithCrLfAndCanSaveAgain) {
-  TempDir t;
+  const TempFolder t;
   UninstallRecord record;
-  record.Save(t.path("leer.txt"));
-  EXPECT_EQ(platform::readFile(t.path("leer.txt")),
+  record.Save(t.file("leer.txt"));
+  EXPECT_EQ(platform::readFile(t.file("leer.txt")),
             "// Informationen zur Deinstallation\r\n// Automatisch erzeugt von Lumo-Setup 2.0\r\n\r\n");
 
   record.Add("dateien", "/opt/Gr\xFC\xDF" "e");
-  record.Save(t.path("deinst.txt"));
+  record.Save(t.file("deinst.txt"));
   Lines before = record.Lines();
   record.Add("dateien", "/opt/zwei");
-  record.Save(t.path("deinst.txt"));
-  EXPECT_EQ(platform::readFile(t.path("deinst.txt")),
+  record.Save(t.file("deinst.txt"));
+  EXPECT_EQ(platform::readFile(t.file("deinst.txt")),
             "// Informationen zur Deinstallation\r\n// Automatisch erzeugt von Lumo-Setup 2.0\r\n\r\n"
             "[dateien]\r\n/opt/zwei\r\n/opt/Gr\xFC\xDF" "e\r\n");
   before.insert(before.begin() + 4, "/opt/zwei");
@@ -88,13 +75,13 @@ TEST(UninstallRecord, SavesWindows1252LinesWithCrLfAndCanSaveAgain) {
 }
 
 TEST(UninstallRecord, FailedSaveReportsTheCreationErrorAndChangesNothing) {
-  TempDir t;
+  const TempFolder t;
   UninstallRecord record;
   record.Add("dateien", "/opt/a");
-  std::string target = t.path("deinst.txt");
+  std::string target = t.file("deinst.txt");
   platform::writeFileAtomically(target, "old");
 
-  std::string missing = t.path("fehlt/deinst.txt");
+  std::string missing = t.file("fehlt/deinst.txt");
   try {
     record.Save(missing);
     ADD_FAILURE() << "no error";
@@ -110,13 +97,13 @@ TEST(UninstallRecord, FailedSaveReportsTheCreationErrorAndChangesNothing) {
 // Installing again into the same folder: the earlier record's entries stay named, behind this
 // run's, each once.
 TEST(UninstallRecord, SavingOverAnEarlierRecordKeepsItsEntries) {
-  TempDir t;
+  const TempFolder t;
   UninstallRecord first;
   first.Add("ordner", "/opt/Ratefix/");
   first.Add("dateien", "/opt/Ratefix/ratefix");
   first.Add("dateien", "/opt/Ratefix/alt.txt");
   first.Add("programm", "Ratefix");
-  const std::string path = t.path("uninstall.dat");
+  const std::string path = t.file("uninstall.dat");
   first.Save(path);
 
   UninstallRecord second;  // the folder exists now: not created, not recorded

@@ -1,15 +1,15 @@
 #include "installer/host/xml.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "installer/host/package_writer.h"
 #include "platform/core/errors.h"
 #include "platform/core/files.h"
 #include "tests/installer/host/package_fixture.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/temp_folder.h"
 
 using namespace package_fixtures;
 namespace fs = std::filesystem;
@@ -111,8 +111,8 @@ TEST(PackageFormat, WriterProducesTheDocumentedBytesWithZeroReservedFields) {
 }
 
 TEST(PackageFormat, WrittenFileReadsBackByteForByte) {
-  fs::path dir = fs::temp_directory_path() / ("lms-xml-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const testing_support::TempFolder folder;
+  const fs::path& dir = folder.path();
   std::string big(300000, '\0');
   for (size_t i = 0; i < big.size(); ++i) big[i] = char(i * 7 + i / 251);
   writePackageFile(dir / "setup.lmsp", setupPackage(kScript, {{"a", big}, {"leer", ""}, {"\xC4", "x"}}));
@@ -122,7 +122,6 @@ TEST(PackageFormat, WrittenFileReadsBackByteForByte) {
   EXPECT_EQ(xml.GetStream(xml.Root(), "xml.binfiles.file[1].bin"), big);
   EXPECT_EQ(xml.GetStream(xml.Root(), "xml.binfiles.file[2].bin"), "");
   EXPECT_EQ(xml.GetText(xml.Root(), "xml.binfiles.file[3].id"), "\xC4");
-  fs::remove_all(dir);
 }
 
 TEST(PathQueries, GetTextFollowsThePathRules) {
@@ -292,8 +291,8 @@ TEST(PackageLoading, RootSiblingsAreReadButUnreachable) {
 
 TEST(PackageLoading, FileErrorsNameThePackage) {
   TXML xml;
-  fs::path dir = fs::temp_directory_path();
-  for (std::string path : {std::string("/nonexistent/setup.lmsp"), platform::systemPath(dir)}) {
+  const testing_support::TempFolder folder;
+  for (std::string path : {std::string("/nonexistent/setup.lmsp"), platform::systemPath(folder.path())}) {
     SCOPED_TRACE(path);
     try {
       xml.LoadFromFile(path);
@@ -369,15 +368,15 @@ TEST(PackageDigest, ChecksTheContentOnlyWhenAskedAndOnlyWhenThereIsOne) {
 }
 
 TEST(PackageDigest, SetupLayoutReadFromDiskIsTheLayoutBuiltInMemory) {
-  fs::path dir = fs::temp_directory_path() / ("lms-xml-src-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const testing_support::TempFolder folder;
+  const fs::path& dir = folder.path();
   std::string big(70000, '\0');
   for (size_t i = 0; i < big.size(); ++i) big[i] = char(i * 13);
-  std::ofstream(dir / "a", std::ios::binary) << big;
-  std::ofstream(dir / "leer", std::ios::binary);
+  testing_support::putFile(dir / "a", big);
+  testing_support::putFile(dir / "leer", "");
   auto written = [&](const std::vector<PackagedSource>& files) {
     writeSetupPackageFile(dir / "p.lmsp", kScript, files);
-    return platform::readFile(platform::systemPath(dir / "p.lmsp"));
+    return testing_support::fileBytes(dir / "p.lmsp");
   };
   EXPECT_EQ(written({{"a", dir / "a"}, {"\xC4", dir / "leer"}}),
             withDigest(packageBytes(setupPackage(kScript, {{"a", big}, {"\xC4", ""}}))));
@@ -385,13 +384,12 @@ TEST(PackageDigest, SetupLayoutReadFromDiskIsTheLayoutBuiltInMemory) {
   EXPECT_THROW(writeSetupPackageFile(dir / "p.lmsp", kScript, {{"x", dir / "fehlt"}}), platform::AppError);
   EXPECT_EQ(written({}), withDigest(packageBytes(setupPackage(kScript, {}))));  // the failure left it as it was
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 3);  // no temporary file left
-  fs::remove_all(dir);
 }
 
 // Values are read when asked for: a package cut short after loading gives an error, no crash.
 TEST(PackageLoading, PackageCutShortAfterLoadingFailsWhereItIsRead) {
-  fs::path dir = fs::temp_directory_path() / ("lms-xml-cut-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const testing_support::TempFolder folder;
+  const fs::path& dir = folder.path();
   writePackageFile(dir / "setup.lmsp", setupPackage(kScript, {{"a", std::string(100000, 'a')}, {"b", "bbb"}}));
   TXML xml;
   xml.LoadFromFile(platform::systemPath(dir / "setup.lmsp"), TXML::Digest::Verify);
@@ -404,5 +402,4 @@ TEST(PackageLoading, PackageCutShortAfterLoadingFailsWhereItIsRead) {
     EXPECT_NE(std::string(e.what()).find("gek\xFCrzt"), std::string::npos) << e.what();
   }
   EXPECT_EQ(xml.CountNodes(xml.Root(), "xml.binfiles.file"), 2);
-  fs::remove_all(dir);
 }

@@ -2,19 +2,19 @@
 
 #include <condition_variable>
 #include <csignal>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 
 #include "platform/audio/play_sound.h"
 #include "platform/audio/sdl_wave_out.h"
 #include "platform/audio/virtual_wave_out.h"
 #include "platform/audio/wave_image.h"
 #include "platform/audio/wave_out.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/scoped_env.h"
+#include "tests/support/temp_folder.h"
 
 using namespace platform;
+using testing_support::ScopedEnv;
 
 namespace {
 
@@ -35,18 +35,12 @@ struct Done {
   }
 };
 
-std::filesystem::path scratchFile(const char* name) {
-  auto dir = std::filesystem::path(::testing::TempDir()) / "sdl_wave_out_test";
-  std::filesystem::create_directories(dir);
-  return dir / name;
-}
-
 TEST(SdlWaveOut, DiskDriverRecordsTheSamplesWritten) {
-  auto file = scratchFile("out.raw");
-  std::filesystem::remove(file);
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-  setenv("SDL_DISKAUDIODELAY", "1", 1);
+  const testing_support::TempFolder folder;
+  const auto file = folder.path() / "out.raw";
+  ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+  ScopedEnv target("SDL_DISKAUDIOFILE", file.string());
+  ScopedEnv delay("SDL_DISKAUDIODELAY", "1");
   {
     ScopedWaveOutBackend scope(sdlWaveOutBackend());
     WaveFormat format = pcmFormat(44100, 16, 2);
@@ -76,10 +70,7 @@ TEST(SdlWaveOut, DiskDriverRecordsTheSamplesWritten) {
     for (WaveHeader& h : headers) EXPECT_EQ(waveOutUnprepareHeader(device, &h), MMSYSERR_NOERROR);
     EXPECT_EQ(waveOutClose(device), MMSYSERR_NOERROR);
 
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream recorded;
-    recorded << in.rdbuf();
-    std::string bytes = recorded.str();
+    std::string bytes = testing_support::fileBytes(file);
     size_t at = bytes.find(samples[0] + samples[1]);
     ASSERT_NE(at, std::string::npos) << "recorded " << bytes.size() << " bytes";
     // Before and after the buffers the device played silence.
@@ -88,7 +79,7 @@ TEST(SdlWaveOut, DiskDriverRecordsTheSamplesWritten) {
 }
 
 TEST(SdlWaveOut, LeavesTheTerminationSignalsToTheProgram) {
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
   ScopedWaveOutBackend scope(sdlWaveOutBackend());
   ASSERT_TRUE(playSound(makeWaveImage(pcmFormat(22050, 8, 1), std::string(441, 'x')), true));
   for (int s : {SIGINT, SIGTERM}) {
@@ -100,7 +91,7 @@ TEST(SdlWaveOut, LeavesTheTerminationSignalsToTheProgram) {
 }
 
 TEST(SdlWaveOut, WithoutADriverOpenFailsWithSdlsErrorText) {
-  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
   ScopedWaveOutBackend scope(sdlWaveOutBackend());
   EXPECT_EQ(waveOutGetNumDevs(), 0u);
   WaveFormat format = pcmFormat(44100, 16, 2);

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "tests/support/scoped_env.h"
+
 namespace platform {
 namespace {
 
@@ -55,10 +57,7 @@ TEST(DisplayScaleSetup, SetsTheFactorOnlyUntilTheApplicationHasReadIt) {
       {"kaputt", 2, 2.0},
   };
   for (const Case& c : cases) {
-    if (c.before)
-      ::setenv("QT_SCALE_FACTOR", c.before->c_str(), 1);
-    else
-      ::unsetenv("QT_SCALE_FACTOR");
+    testing_support::ScopedEnv before("QT_SCALE_FACTOR", c.before);
     {
       DisplayScaleSetup setup(c.scale);
       const std::optional<std::string> during = scaleVariable();
@@ -71,7 +70,6 @@ TEST(DisplayScaleSetup, SetsTheFactorOnlyUntilTheApplicationHasReadIt) {
     }
     EXPECT_EQ(scaleVariable(), c.before);
   }
-  ::unsetenv("QT_SCALE_FACTOR");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "ratefix/game/neuspiel.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/scoped_env.h"
+#include "tests/support/temp_folder.h"
 
 namespace ratefix {
 namespace {
@@ -39,9 +40,8 @@ using testing_support::ScopedEnv;
 TEST(EndBySignal, SigtermAfterASoundEndsTheGameWithItsSettingsSaved) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   // Known to the test and to its child, which runs this body again up to the death statement.
-  const auto dir = std::filesystem::path(::testing::TempDir()) / "ratefix-end-by-signal";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const testing_support::TempFolder folder("LMS_END_BY_SIGNAL_DIR");
+  const std::filesystem::path& dir = folder.path();
   ScopedEnv user("LMS_HKCU_DIR", (dir / "user").string());
   ScopedEnv machine("LMS_HKLM_DIR", (dir / "machine").string());
   ScopedEnv config("XDG_CONFIG_HOME", (dir / "config").string());
@@ -55,7 +55,6 @@ TEST(EndBySignal, SigtermAfterASoundEndsTheGameWithItsSettingsSaved) {
   for (const char* line : {"\"spieler1\"=\"Anna\"", "\"spieler2\"=\"Bert\"", "\"firstgame\"=\"No\"",
                            "\"sounds\"=\"Ja\"", "\"richtigeant\"=\"Nein\""})
     EXPECT_NE(hive.find(line), std::string::npos) << line << " in\n" << hive;
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTimer>
-#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -19,7 +18,8 @@
 #include "platform/qt/qt_text.h"
 #include "ratefix/music/paint_box.h"
 #include "ratefix/music/tone_synth.h"
-#include "tests/platform/qt/qt_test_app.h"
+#include "tests/support/pictures.h"
+#include "tests/support/test_app.h"
 
 using namespace ratefix;
 using namespace platform;
@@ -44,7 +44,7 @@ QImage texture() {
 
 class MelodyEditorTest : public ::testing::Test {
  protected:
-  MelodyEditorTest() { testApp(); }
+  MelodyEditorTest() { testing_support::testApp(); }
 
   void SetUp() override {
     EchoOff();
@@ -79,7 +79,7 @@ class MelodyEditorTest : public ::testing::Test {
 
   size_t writes() { return backend->opened().empty() ? 0 : backend->last()->writeCount(); }
   void keep(const QImage& img, const char* name) {
-    if (const char* dir = std::getenv("LMS_RENDER_DIR")) img.save(QString(dir) + "/" + name);
+    if (auto dir = testing_support::pictureFolder()) img.save(dir->filePath(name));
   }
 
   std::shared_ptr<VirtualWaveOut> backend = std::make_shared<VirtualWaveOut>(1);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include "tests/support/pictures.h"
 
 using namespace ratefix;
 using platform::Canvas;
@@ -15,7 +15,7 @@ QRgb at(const QImage& img, int x, int y) { return img.pixel(x, y) & 0xFFFFFFu; }
 
 // Writes the picture when LMS_RENDER_DIR names a folder, to look at.
 void keep(const QImage& img, const char* name) {
-  if (const char* dir = std::getenv("LMS_RENDER_DIR")) img.scaled(img.size() * 2).save(QString(dir) + "/" + name);
+  if (auto dir = testing_support::pictureFolder()) img.scaled(img.size() * 2).save(dir->filePath(name));
 }
 
 QImage rendered(const TSheet& sheet, int exclude = 0) {

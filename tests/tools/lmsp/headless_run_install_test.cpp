@@ -1,58 +1,34 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <map>
-#include <optional>
 #include <sstream>
-
-#include <unistd.h>
 
 #include "installer/host/package_writer.h"
 #include "platform/registry/registry.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/scoped_home.h"
+#include "tests/support/temp_folder.h"
 #include "tools/lmsp/script/headless_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 namespace reg = platform::registry;
-
-std::string readAll(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+using testing_support::fileBytes;
 
 // A dry install with --root: everything lands below the root folder.
 class ScriptInstall : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("lmsp_install_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    for (const char* v : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "LMS_HKCU_DIR", "LMS_HKLM_DIR"}) {
-      const char* old = std::getenv(v);
-      saved_[v] = old ? std::optional<std::string>(old) : std::nullopt;
-    }
-  }
-  void TearDown() override {
-    for (const auto& [name, value] : saved_) {
-      if (value) ::setenv(name.c_str(), value->c_str(), 1);
-      else ::unsetenv(name.c_str());
-    }
-    fs::remove_all(dir_);
-  }
   int run(const std::string& script, const lmsp::RunOptions& options, const std::string& input = "") {
-    std::ofstream(dir_ / "setup.txt", std::ios::binary) << script;
+    testing_support::putFile(dir_ / "setup.txt", script);
     std::istringstream in(input);
     return lmsp::runScript((dir_ / "setup.txt").string(), in, out, err, options);
   }
 
-  fs::path dir_;
-  std::map<std::string, std::optional<std::string>> saved_;
+  // --root points HOME, the XDG folders and the hives elsewhere; they come back with this one.
+  testing_support::ScopedHome home_;
+  testing_support::TempFolder folder_;
+  const fs::path dir_ = folder_.path();
   std::ostringstream out, err;
 };
 
@@ -80,12 +56,12 @@ TEST_F(ScriptInstall, RootKeepsTheWholeInstallInsideIt) {
   EXPECT_EQ(run(script, {true, package.string()}, "/srv/wahl\n"), 0) << err.str();
   const fs::path programs = root / "programs/Ratefix";
   const std::string ziel = (root / "programs").string() + "\\Ratefix\\";  // as the script builds it
-  EXPECT_EQ(readAll(programs / "ratefix"), "ELF");
+  EXPECT_EQ(fileBytes(programs / "ratefix"), "ELF");
   EXPECT_TRUE(fs::exists(root / "share/applications/Lumo/Ratefix.desktop"));
   EXPECT_TRUE(fs::exists(root / "home/Desktop/Ratefix.desktop"));
   EXPECT_EQ(reg::readString(reg::Root::LocalMachine, "Software\\Lumo\\Ratefix", "Pfad"),
             ziel);
-  std::string record = readAll(programs / "deinstall.dat");
+  std::string record = fileBytes(programs / "deinstall.dat");
   EXPECT_NE(record.find("[dateien]\r\n" + (root / "home/Desktop").string() + "\\Ratefix.desktop\r\n"),
             std::string::npos) << record;
   EXPECT_NE(out.str().find("[shellExecute]\n" + ziel + "ratefix -x (nicht gestartet)\n"),
@@ -103,7 +79,7 @@ TEST_F(ScriptInstall, QuestionsAfterTheInputEndedStopTheRun) {
 }
 
 TEST_F(ScriptInstall, UnreadablePackageStopsBeforeMain) {
-  std::ofstream(dir_ / "kaputt.lmsp") << "kein Paket";
+  testing_support::putFile(dir_ / "kaputt.lmsp", "kein Paket");
   EXPECT_EQ(run("void main() { messageBox(\"x\"); }", {true, (dir_ / "kaputt.lmsp").string()}), 1);
   EXPECT_FALSE(err.str().empty());
   EXPECT_EQ(out.str().find("[Messagebox]"), std::string::npos);

@@ -1,28 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
-#include <unistd.h>
-
+#include "tests/support/file_bytes.h"
+#include "tests/support/temp_folder.h"
 #include "tools/lmsp/script/headless_run.h"
 
 namespace {
 
 class ScriptCommands : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("lmsp_script_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
   std::string write(const std::string& bytes) {
-    auto p = dir_ / "setup.txt";
-    std::ofstream(p, std::ios::binary) << bytes;
+    const auto p = dir_ / "setup.txt";
+    testing_support::putFile(p, bytes);
     return p.string();
   }
   int check(const std::string& script) { return lmsp::checkScript(write(script), out, err); }
@@ -31,7 +22,8 @@ class ScriptCommands : public ::testing::Test {
     return lmsp::runScript(write(script), in, out, err);
   }
 
-  std::filesystem::path dir_;
+  testing_support::TempFolder folder_;
+  const std::filesystem::path dir_ = folder_.path();
   std::ostringstream out, err;
 };
 

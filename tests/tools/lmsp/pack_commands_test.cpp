@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include "installer/host/package_writer.h"
 #include "installer/host/xml.h"
 #include "platform/core/files.h"
+#include "tests/support/file_bytes.h"
+#include "tests/support/temp_folder.h"
 #include "tools/lmsp/commands.h"
 
 namespace fs = std::filesystem;
@@ -15,21 +15,20 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Workspace {
-  fs::path dir = fs::temp_directory_path() / ("lms-pack-" + std::to_string(::getpid()));
+  testing_support::TempFolder folder;
+  const fs::path dir = folder.path();
   Workspace() {
-    fs::remove_all(dir);
     fs::create_directories(dir / "daten");
     put("setup.c", "void main() {\r\n  // f\xFCr alle\r\n}\r\n");
     put("daten/a.bin", std::string("\0\x01\x02\xFF", 4));
     put("daten/b.txt", "zweite");
     put("c.txt", "dritte");
   }
-  ~Workspace() { fs::remove_all(dir); }
   std::string path(const std::string& name) const { return (dir / name).string(); }
   void put(const std::string& name, const std::string& bytes) const {
-    std::ofstream(dir / name, std::ios::binary) << bytes;
+    testing_support::putFile(dir / name, bytes);
   }
-  std::string get(const std::string& name) const { return platform::readFile(platform::systemPath(dir / name)); }
+  std::string get(const std::string& name) const { return testing_support::fileBytes(dir / name); }
 };
 
 struct Outcome {
