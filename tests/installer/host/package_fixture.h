@@ -7,6 +7,9 @@
 
 namespace package_fixtures {
 
+// CR LF line ends and a Windows-1252 letter, as install scripts are written.
+inline const std::string kScript = "void main() {\r\n  // f\xFCr\r\n}\r\n";
+
 inline PackageNode attr(std::string name, std::string value) {
   PackageNode a;
   a.name = std::move(name);
@@ -67,6 +70,11 @@ inline std::string examplePackage(const std::string& script, const std::string& 
          rec({.name = true, .attributes = true}) + block("file", junk) +
          rec({.name = true, .value = true, .next = true}) + block("id", junk) + block(id, junk) +
          rec({.name = true, .value = true}) + block("bin", junk) + block(bin, junk);
+}
+
+inline std::string withDigest(std::string bytes) {
+  appendDigest(bytes);
+  return bytes;
 }
 
 }  // namespace package_fixtures
