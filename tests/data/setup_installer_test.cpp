@@ -1,6 +1,6 @@
 // The game's setup run by the real installer host on the offscreen platform, with a user who
 // clicks through its pages, and the uninstaller it links to. Everything they write goes to a
-// private folder. With LMS_RENDER_DIR naming a folder, every page is saved there as a picture.
+// private folder.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,7 +15,6 @@
 #include "installer/host/UnitMain.h"
 #include "installer/host/package_writer.h"
 #include "installer/host/uninstall_window.h"
-#include "installer/host/window_controls.h"
 #include "platform/core/files.h"
 #include "platform/core/message_box.h"
 #include "platform/registry/registry.h"
@@ -81,16 +80,15 @@ class SetupInstaller : public ::testing::Test, testing_support::WithTestApp {
   // Yes also to "cancel?", so a lost user ends the run.
   platform::MessageRecorder recorder_;
 
-  // Runs the setup beside its package, clicking "Weiter" on every page; pictures of the pages go
-  // to `out` when it is set.
-  QStringList install(const std::optional<QDir>& out = std::nullopt) {
+  // Runs the setup beside its package, clicking "Weiter" on every page.
+  QStringList install() {
     writePackageFile(dir_ / "ratefix-setup.lmsp", setupPackage(fileBytes(LMS_SETUP_SCRIPT), kGameFiles));
     testing_support::putFile(dir_ / "ratefix-setup", "das Setup-Programm");  // copied as the uninstaller
     TForm1 form;
     bool ended = false;
     form.OnTerminate = [&] { ended = true; };
     EXPECT_TRUE(form.FormCreate(dir_ / "ratefix-setup")) << ::testing::PrintToString(texts());
-    // Each page, once it is the modal window, is saved and answered; the script waits meanwhile.
+    // Each page, once it is the modal window, is answered; the script waits meanwhile.
     QStringList pages;
     QWidget* last = nullptr;
     QTimer user;
@@ -100,13 +98,6 @@ class SetupInstaller : public ::testing::Test, testing_support::WithTestApp {
       if (!page || page == last) return;
       last = page;
       pages << page->windowTitle();
-      if (out) {
-        page->grab().save(out->filePath(QString("setup_page%1.png").arg(pages.size())));
-        // The copying window has done its work and is hidden again by the last page.
-        if (withText<QPushButton>(page, "Fertig"))
-          if (auto* c = installer::scriptControl(form.CInterpreterEx1, form.CInterpreterEx1.FindControl("kopie")))
-            c->widget()->grab().save(out->filePath("setup_copying.png"));
-      }
       if (auto* accept = withText<QCheckBox>(page, "Ich bin mit den Bedingungen einverstanden.")) accept->click();
       if (auto* start = withText<QCheckBox>(page, "Ratefix jetzt starten")) start->click();  // leave it unchecked
       for (const char* next : {"Weiter >", "Installieren", "Fertig"})
@@ -132,7 +123,7 @@ class SetupInstaller : public ::testing::Test, testing_support::WithTestApp {
 };
 
 TEST_F(SetupInstaller, ClicksThroughEveryPageAndInstallsTheGame) {
-  EXPECT_EQ(install(testing_support::pictureFolder()).size(), 5);
+  EXPECT_EQ(install().size(), 5);
   EXPECT_TRUE(texts().empty()) << ::testing::PrintToString(texts());
 
   const fs::path target = home_ / ".local" / "opt" / "Ratefix";
@@ -165,7 +156,6 @@ TEST_F(SetupInstaller, UninstallLeavesTheHomeAsItWas) {
   QTimer::singleShot(0, [] {
     auto* window = dynamic_cast<TUninstallWindow*>(QApplication::activeModalWidget());
     ASSERT_TRUE(window);
-    if (auto out = testing_support::pictureFolder()) window->grab().save(out->filePath("uninstall.png"));
     EXPECT_NE(window->List->toPlainText().indexOf("Ratefix.desktop"), -1);
     window->RemoveButton->click();
   });
