@@ -1,6 +1,8 @@
 #pragma once
 // The installer's host window on a package written into the session's private home, run as the
-// installer program runs it, without waiting for its timer.
+// installer program runs it, without waiting for its timer. The programs folder (the registry's),
+// the menu and the desktop are the home's, as for a user without administrator rights: what a
+// script installs there stays in the home.
 #include <QWidget>
 #include <filesystem>
 #include <string>
@@ -8,6 +10,7 @@
 
 #include "installer/host/UnitMain.h"
 #include "installer/host/package_writer.h"
+#include "tests/support/scoped_env.h"
 
 namespace render {
 
@@ -20,12 +23,16 @@ class InstallerRun {
 
   // The notice that shows while the script starts.
   TForm1& notice() { return form_; }
+  static std::filesystem::path home();
+  // Where the home's programs folder puts them.
+  static std::filesystem::path installed(const std::string& program) { return home() / ".local" / "opt" / program; }
   // The script's main, to its end.
   void run();
   // The script's window or control of that name; raises std::runtime_error without one.
   QWidget& window(const std::string& name);
 
  private:
+  testing_support::ScopedEnv data_, config_;
   TForm1 form_;
 };
 

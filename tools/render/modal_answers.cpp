@@ -22,7 +22,7 @@ namespace {
 constexpr int kMostWindows = 100;
 // Between one modal window and the next the one below can be on top for a moment; a window is
 // answered once it has been on top this long.
-constexpr int kSettleMs = 40;
+constexpr int kSettleMs = 100;
 
 std::string describe(QWidget& window) {
   std::string text = "\"" + window.windowTitle().toStdString() + "\"";

@@ -16,11 +16,13 @@ void PictureSet::put(const std::string& name, const QImage& image, bool compared
   pictures_.push_back({name, image.convertToFormat(QImage::Format_RGB32), compared});
 }
 
-PictureSet renderPage(const RenderPage& page) {
+PictureSet renderPage(const RenderPage& page) { return renderInSession(page.name, page.render); }
+
+PictureSet renderInSession(const std::string& name, const std::function<void(PictureSet& out)>& render) {
   PictureSet out;
   RenderSession session;
-  page.render(out);
-  session.check(page.name);
+  render(out);
+  session.check(name);
   return out;
 }
 

@@ -2,6 +2,7 @@
 // The pictures a render tool makes: each one named, and either the same on every run (so a test
 // compares it with its reference) or only to look at.
 #include <QImage>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -37,5 +38,7 @@ struct RenderPage {
 // Runs the page in a fresh session. Raises std::runtime_error when the page showed a message
 // box or failed to take a picture.
 PictureSet renderPage(const RenderPage& page);
+// The same for pictures that `render` makes; `name` says what they show, in that error.
+PictureSet renderInSession(const std::string& name, const std::function<void(PictureSet& out)>& render);
 
 }  // namespace render

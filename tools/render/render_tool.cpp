@@ -29,23 +29,30 @@ void removeReferences(const fs::path& folder) {
 
 }  // namespace
 
-int runRenderTool(int argc, char** argv, std::span<const RenderPage> pages, const fs::path& referenceFolder) {
+int runRenderTool(int argc, char** argv, std::span<const RenderPage> pages, const fs::path& referenceFolder,
+                  FileRenderer renderFile) {
   const std::string program = fs::path(argv[0]).filename().string();
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s FOLDER | --update-references\n", program.c_str());
+  const bool ofFile = renderFile && argc == 3;
+  if (argc != 2 && !ofFile) {
+    std::fprintf(stderr, "usage: %s FOLDER%s | --update-references\n", program.c_str(), renderFile ? " [FILE]" : "");
     return 2;
   }
-  const bool references = std::string(argv[1]) == "--update-references";
+  const bool references = !ofFile && std::string(argv[1]) == "--update-references";
   const fs::path folder = references ? referenceFolder : fs::absolute(argv[1]);
   prepareRenderEnvironment();
   platform::Application app(argc, argv);
   try {
     // All made before anything is written: a page that fails leaves the folder as it was.
     std::vector<Picture> pictures;
-    for (const RenderPage& page : pages) {
-      const PictureSet set = renderPage(page);
+    auto keep = [&](const PictureSet& set) {
       for (const Picture& p : set.pictures())
         if (p.compared || !references) pictures.push_back(p);
+    };
+    if (ofFile) {
+      const std::string file = fs::absolute(argv[2]).string();  // the session moves the working folder
+      keep(renderInSession(file, [&](PictureSet& out) { renderFile(out, file); }));
+    } else {
+      for (const RenderPage& page : pages) keep(renderPage(page));
     }
     fs::create_directories(folder);
     if (references) removeReferences(folder);

@@ -1,7 +1,6 @@
 #include "tools/render/setup_pages.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QPushButton>
 #include <filesystem>
 #include <memory>
@@ -9,9 +8,7 @@
 
 #include "installer/host/uninstall_window.h"
 #include "platform/core/files.h"
-#include "platform/registry/registry.h"
 #include "tests/support/file_bytes.h"
-#include "tests/support/scoped_env.h"
 #include "tools/render/installer_run.h"
 #include "tools/render/modal_answers.h"
 #include "tools/render/shown_home.h"
@@ -22,7 +19,6 @@ namespace render {
 namespace {
 
 namespace fs = std::filesystem;
-namespace reg = platform::registry;
 
 // The files the setup installs; only their names show.
 const std::vector<PackagedFile> kGameFiles = {
@@ -33,21 +29,12 @@ const std::vector<PackagedFile> kGameFiles = {
 // The script's page windows, in the order a user who goes on sees them.
 const char* const kPages[] = {"willkommen", "lizenz", "ordner", "bereit", "fertig"};
 
-fs::path home() { return fs::current_path(); }  // the session's private one
-
-// The setup downloaded into the home, installing into the home's programs folder as for a user
-// without administrator rights; the menu and desktop folders in the home too, as they are by
-// default.
+// The setup downloaded into the home.
 class GameSetup {
  public:
   GameSetup()
-      : data_("XDG_DATA_HOME", (home() / ".local" / "share").string()),
-        config_("XDG_CONFIG_HOME", (home() / ".config").string()),
-        installer_(home() / "Downloads" / "ratefix-setup", testing_support::fileBytes(LMS_SETUP_SCRIPT), kGameFiles) {
-    // Read by the script once it runs.
-    reg::writeString(reg::Root::LocalMachine, "Software\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir",
-                     (home() / ".local" / "opt").string());
-  }
+      : installer_(InstallerRun::home() / "Downloads" / "ratefix-setup", testing_support::fileBytes(LMS_SETUP_SCRIPT),
+                   kGameFiles) {}
 
   void run(const ModalAnswer& answer) {
     answerModalWindows([&] { installer_.run(); }, answer);
@@ -59,10 +46,8 @@ class GameSetup {
     return {};
   }
   QWidget& window(const char* name) { return installer_.window(name); }
-  static fs::path installed() { return home() / ".local" / "opt" / "Ratefix"; }
 
  private:
-  testing_support::ScopedEnv data_, config_;
   InstallerRun installer_;
 };
 
@@ -120,7 +105,7 @@ void renderSetupCancelled(PictureSet& out) {
 void renderUninstall(PictureSet& out) {
   GameSetup setup;
   setup.run(goOn);
-  const fs::path record = GameSetup::installed() / "uninstall.dat";
+  const fs::path record = InstallerRun::installed("Ratefix") / "uninstall.dat";
   if (!fs::exists(record)) throw std::runtime_error("the setup wrote no uninstall record");
   ShownMessageBoxes boxes;
   answerModalWindows([&] { runUninstall(platform::systemPath(record)); },
