@@ -23,6 +23,7 @@ class InstallerRun {
 
   // The notice that shows while the script starts.
   TForm1& notice() { return form_; }
+  // The session's private home, $HOME.
   static std::filesystem::path home();
   // Where the home's programs folder puts them.
   static std::filesystem::path installed(const std::string& program) { return home() / ".local" / "opt" / program; }

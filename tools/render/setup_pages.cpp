@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <filesystem>
-#include <memory>
 #include <stdexcept>
 
 #include "installer/host/uninstall_window.h"
@@ -75,7 +74,8 @@ void renderSetup(PictureSet& out) {
   size_t shown = 0;
   setup.run([&](QWidget& w) {
     const std::string page = setup.pageName(w);
-    if (shown == std::size(kPages) || page != kPages[shown])
+    if (shown == std::size(kPages)) throw std::runtime_error("the setup showed a window after its last page");
+    if (page != kPages[shown])
       throw std::runtime_error("the setup showed another window than its page " + std::string(kPages[shown]));
     ++shown;
     out.add("setup_" + page, shotShowingFixedHome(w));
