@@ -10,7 +10,6 @@
 #include <QTimer>
 #include <filesystem>
 #include <map>
-#include <optional>
 
 #include "installer/host/UnitMain.h"
 #include "installer/host/package_writer.h"
@@ -20,7 +19,6 @@
 #include "platform/registry/registry.h"
 #include "platform/core/message_recorder.h"
 #include "tests/support/file_bytes.h"
-#include "tests/support/pictures.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/scoped_home.h"
 #include "tests/support/temp_folder.h"
