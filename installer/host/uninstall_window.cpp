@@ -22,8 +22,14 @@ constexpr size_t kLeftoversShown = 12;
 
 std::string caption(const RemovalPlan& plan) { return installer::programName(plan) + " entfernen"; }
 
+// The record writes a key as ROOT\\PATH; people know it as ROOT\PATH.
+std::string shownLine(const RemovalEntry& e) {
+  const size_t cut = e.section == "registry" ? e.line.find("\\\\") : std::string::npos;
+  return cut == std::string::npos ? e.line : e.line.substr(0, cut) + e.line.substr(cut + 1);
+}
+
 QString shownEntry(const RemovalEntry& e) {
-  if (e.section == "registry") return "Registrierung: " + platform::toQString(e.line);
+  if (e.section == "registry") return "Registrierung: " + platform::toQString(shownLine(e));
   if (e.section == "ordner") return "Ordner, wenn er leer ist: " + platform::toQString(e.line);
   return platform::toQString(e.line);
 }
@@ -88,7 +94,7 @@ int runUninstall(const std::string& recordPath) {
   }
   std::string text = "Nicht entfernt wurde:";
   for (size_t i = 0; i < left.size() && i < kLeftoversShown; ++i)
-    text += "\r" + left[i].entry.line + " (" + left[i].reason + ")";
+    text += "\r" + shownLine(left[i].entry) + " (" + left[i].reason + ")";
   if (left.size() > kLeftoversShown) text += "\r... und " + std::to_string(left.size() - kLeftoversShown) + " weitere";
   platform::showMessage(text, caption(plan), platform::MsgIcon::Warning);
   return 0;

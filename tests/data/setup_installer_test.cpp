@@ -155,6 +155,8 @@ TEST_F(SetupInstaller, UninstallLeavesTheHomeAsItWas) {
     auto* window = dynamic_cast<TUninstallWindow*>(QApplication::activeModalWidget());
     ASSERT_TRUE(window);
     EXPECT_NE(window->List->toPlainText().indexOf("Ratefix.desktop"), -1);
+    EXPECT_NE(window->List->toPlainText().indexOf("Registrierung: HKEY_CURRENT_USER\\Software\\Lumo-Software\\Ratefix\\Daten\n"), -1)
+        << window->List->toPlainText().toStdString();
     window->RemoveButton->click();
   });
   EXPECT_EQ(runUninstall(platform::systemPath(record)), 0);
