@@ -10,6 +10,8 @@ struct IntCase {
   const char* script;
   int32_t expected;
 };
+// Names the case by its script, in test lists and failure messages.
+void PrintTo(const IntCase& c, std::ostream* os) { *os << ::testing::PrintToString(std::string(c.script)); }
 
 class IntResults : public ::testing::TestWithParam<IntCase> {};
 
@@ -148,6 +150,8 @@ struct ErrorCase {
   const char* script;
   const char* message;
 };
+// Names the case by its script, in test lists and failure messages.
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << ::testing::PrintToString(std::string(c.script)); }
 
 class RunTimeErrors : public ::testing::TestWithParam<ErrorCase> {};
 

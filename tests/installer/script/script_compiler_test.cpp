@@ -60,6 +60,8 @@ struct Case {
   const char* script;
   const char* value;  // main's value as describe() gives it, or the start of the error
 };
+// Names the case by its script, in test lists and failure messages.
+void PrintTo(const Case& c, std::ostream* os) { *os << ::testing::PrintToString(std::string(c.script)); }
 
 class TypedAndGenericCode : public ::testing::TestWithParam<Case> {};
 
