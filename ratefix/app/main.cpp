@@ -54,6 +54,14 @@ class EditorWindows {
   Tformmusik* melodyEditor_ = nullptr;
 };
 
+// The pictures the icon theme holds under "ratefix", built into the program (see its build file).
+QIcon gameIcon() {
+  QIcon icon;
+  for (int size : {16, 32, 48, 64, 128})
+    icon.addFile(QString(":/icons/ratefix-%1.png").arg(size), QSize(size, size));
+  return icon;
+}
+
 const char* const kUsage =
     "ratefix – das Quiz-Brettspiel für 1 bis 4 Spieler, mit Quiz-Editor\n"
     "\n"
@@ -73,7 +81,7 @@ int runGame(int argc, char** argv, int scale, bool& restart) {
   app.setTitle("Ratefix");
   // The desktop matches the windows to the menu entry ratefix.desktop and its icon.
   app.setDesktopFileName("ratefix");
-  app.setWindowIcon(QIcon::fromTheme("ratefix"));
+  app.setWindowIcon(gameIcon());
   try {
     // The other windows belong to the main window and go with it.
     auto form_main = std::make_unique<Tform_main>();
