@@ -177,7 +177,9 @@ void ScriptRunner::step(const Site& at) {
 
 void ScriptRunner::checkStack(const Site& at) const {
   char here = 0;
-  if (stackBase_ && size_t(stackBase_ - &here) > stackLimit_) fail(kRecursionTooDeep, at);
+  // Inlined into the first call, `here` may lie above the base in the same frame.
+  const uintptr_t base = reinterpret_cast<uintptr_t>(stackBase_), now = reinterpret_cast<uintptr_t>(&here);
+  if (stackBase_ && base > now && base - now > stackLimit_) fail(kRecursionTooDeep, at);
 }
 
 void ScriptRunner::callChecks(const Site& at) {
