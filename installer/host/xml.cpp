@@ -19,6 +19,8 @@ struct TXML::Source {
   // Up to n bytes at offset; fewer only where the bytes end.
   virtual size_t readAt(uint64_t offset, char* out, size_t n) const = 0;
   virtual platform::FileContent content(uint64_t offset, uint64_t size) const = 0;
+  // Like readAt, but fewer bytes when the rest is not in memory yet.
+  virtual size_t readCachedAt(uint64_t offset, char* out, size_t n) const { return readAt(offset, out, n); }
   virtual void adviseSequential() const {}
 };
 
@@ -46,6 +48,9 @@ struct FileSource : TXML::Source {
   FileSource(std::unique_ptr<platform::FileReader> f, std::string s) : file(std::move(f)), shown(std::move(s)) {}
   uint64_t size() const override { return file->size(); }
   size_t readAt(uint64_t offset, char* out, size_t n) const override { return file->readAt(offset, out, n, shown); }
+  size_t readCachedAt(uint64_t offset, char* out, size_t n) const override {
+    return file->readCachedAt(offset, out, n, shown);
+  }
   platform::FileContent content(uint64_t offset, uint64_t size) const override {
     platform::FileContent c;
     c.file = file.get();
@@ -163,9 +168,12 @@ class NameArena {
 
 // Reads the package from its start in large pieces, handing out the few bytes the tree needs and
 // passing over the values. With a digest to check, every byte before the digest goes through it.
+// So does every byte once the package turns out not to be in memory: reads far apart would each
+// wait for the disk, reading on in order lets the system read ahead.
 class Scanner {
  public:
-  Scanner(const TXML::Source& source, platform::Sha256* digest) : source_(source), digest_(digest) {}
+  Scanner(const TXML::Source& source, platform::Sha256* digest)
+      : source_(source), digest_(digest), readThrough_(digest != nullptr) {}
 
   uint64_t pos = 0;
 
@@ -180,7 +188,7 @@ class Scanner {
 
   // Passes over n bytes that lie within the source; false when it ended before them.
   bool skip(uint64_t n) {
-    if (!digest_) {
+    if (!readThrough_) {
       pos += n;
       return true;
     }
@@ -217,7 +225,13 @@ class Scanner {
     filled_ = keep;
     if (buffer_.size() < std::max(n, kPiece)) buffer_.resize(std::max(n, kPiece));
     const size_t want = std::max(n, jumped ? kGlimpse : buffer_.size()) - filled_;
-    filled_ += source_.readAt(start_ + filled_, buffer_.data() + filled_, want);
+    char* out = buffer_.data() + filled_;
+    size_t got = 0;
+    if (jumped) {
+      got = source_.readCachedAt(start_ + filled_, out, want);
+      if (got < want) readThrough_ = true;
+    }
+    filled_ += got + source_.readAt(start_ + filled_ + got, out + got, want - got);
   }
 
   const TXML::Source& source_;
@@ -226,6 +240,7 @@ class Scanner {
   uint64_t start_ = 0;  // file position of buffer_[0]
   size_t filled_ = 0;
   uint64_t digested_ = 0;
+  bool readThrough_;  // every byte is read, none passed over
 };
 
 // Equal short names are one block of the document: most comparisons end at the pointers.

@@ -23,6 +23,10 @@ class FileReader {
   // naming the file (`shown`, Windows-1252).
   size_t readAt(uint64_t offset, char* out, size_t n, const std::string& shown) const;
 
+  // The same, but only what is in memory already: fewer bytes than asked (maybe none) when the
+  // rest would first have to come from the disk.
+  size_t readCachedAt(uint64_t offset, char* out, size_t n, const std::string& shown) const;
+
   // The file is about to be read from start to end.
   void adviseSequential() const;
 

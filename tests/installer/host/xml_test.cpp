@@ -1,6 +1,8 @@
 #include "installer/host/xml.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -351,4 +353,30 @@ TEST(PackageLoading, PackageCutShortAfterLoadingFailsWhereItIsRead) {
     EXPECT_NE(std::string(e.what()).find("gek\xFCrzt"), std::string::npos) << e.what();
   }
   EXPECT_EQ(xml.CountNodes(xml.Root(), "xml.binfiles.file"), 2);
+}
+
+// Not in memory (dropped from the cache), the package is read in order instead of passed over:
+// the tree is the same.
+TEST(PackageLoading, PackageNotInMemoryGivesTheSameTree) {
+  const testing_support::TempFolder folder;
+  const fs::path file = folder.path() / "setup.lmsp";
+  std::vector<PackagedFile> files;
+  for (int i = 0; i < 12; ++i)  // values to pass over, larger than the system reads ahead, and small ones
+    files.push_back({"f" + std::to_string(i), std::string(i % 3 ? 2000000 : 7, char('a' + i % 26))});
+  writePackageFile(file, setupPackage(kScript, files));
+  const int fd = ::open(file.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  ::fdatasync(fd);
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+  ::close(fd);
+
+  TXML xml;
+  xml.LoadFromFile(platform::systemPath(file));
+  ASSERT_EQ(xml.CountNodes(xml.Root(), "xml.binfiles.file"), 12);
+  for (int i = 0; i < 12; ++i) {
+    const std::string at = "xml.binfiles.file[" + std::to_string(i + 1) + "]";
+    EXPECT_EQ(xml.GetText(xml.Root(), at + ".id"), files[size_t(i)].id);
+    EXPECT_EQ(xml.GetStream(xml.Root(), at + ".bin"), files[size_t(i)].bytes) << at;
+  }
+  EXPECT_EQ(xml.GetText(xml.Root(), "xml.program.text"), kScript);
 }
