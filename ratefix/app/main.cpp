@@ -1,5 +1,7 @@
 // The game. The main window is built and shown first; every other window is built when it is
 // first opened and then lives, keeping its contents, until the main window closes.
+#include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <exception>
 #include <iostream>
@@ -57,8 +59,7 @@ class EditorWindows {
 // The pictures the icon theme holds under "ratefix", built into the program (see its build file).
 QIcon gameIcon() {
   QIcon icon;
-  for (int size : {16, 32, 48, 64, 128})
-    icon.addFile(QString(":/icons/ratefix-%1.png").arg(size), QSize(size, size));
+  for (const QFileInfo& picture : QDir(":/icons").entryInfoList(QDir::Files)) icon.addFile(picture.filePath());
   return icon;
 }
 

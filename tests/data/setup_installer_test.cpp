@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -19,6 +18,7 @@
 #include "platform/registry/registry.h"
 #include "platform/core/message_recorder.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/game_setup_user.h"
 #include "tests/support/scoped_env.h"
 #include "tests/support/scoped_home.h"
 #include "tests/support/temp_folder.h"
@@ -31,13 +31,6 @@ namespace reg = platform::registry;
 
 using testing_support::fileBytes;
 
-template <class W>
-W* withText(QWidget* window, const QString& text) {
-  for (W* w : window->findChildren<W*>())
-    if (w->text() == text) return w;
-  return nullptr;
-}
-
 // Every file and folder below `root` with the bytes of the files.
 std::map<std::string, std::string> tree(const fs::path& root) {
   std::map<std::string, std::string> all;
@@ -47,14 +40,6 @@ std::map<std::string, std::string> tree(const fs::path& root) {
 }
 
 const char* const kDataKey = "Software\\Lumo-Software\\Ratefix\\Daten";
-
-const std::vector<PackagedFile> kGameFiles = {
-    {"ratefix", "#!/bin/sh\nexit 0\n"},
-    {"Quizfragen.lmq", "Fragen"},
-    {"ratefix.chm", "Hilfe"},
-    {"lumo-produkte.pdf", "%PDF-Katalog"},
-    {"ratefix.png", "\x89PNG"},
-    {"ratefix.desktop", "[Desktop Entry]\nType=Application\nName=Ratefix\nExec=ratefix\nCategories=Game;BoardGame;\n"}};
 
 // A user's home with some things of their own, the programs folder inside it as for a user
 // without administrator rights; the registry beside it.
@@ -80,7 +65,7 @@ class SetupInstaller : public ::testing::Test, testing_support::WithTestApp {
 
   // Runs the setup beside its package, clicking "Weiter" on every page.
   QStringList install() {
-    writePackageFile(dir_ / "ratefix-setup.lmsp", setupPackage(fileBytes(LMS_SETUP_SCRIPT), kGameFiles));
+    writePackageFile(dir_ / "ratefix-setup.lmsp", setupPackage(fileBytes(LMS_SETUP_SCRIPT), testing_support::gameSetupFiles()));
     testing_support::putFile(dir_ / "ratefix-setup", "das Setup-Programm");  // copied as the uninstaller
     TForm1 form;
     bool ended = false;
@@ -96,13 +81,10 @@ class SetupInstaller : public ::testing::Test, testing_support::WithTestApp {
       if (!page || page == last) return;
       last = page;
       pages << page->windowTitle();
-      if (auto* accept = withText<QCheckBox>(page, "Ich bin mit den Bedingungen einverstanden.")) accept->click();
-      if (auto* start = withText<QCheckBox>(page, "Ratefix jetzt starten")) start->click();  // leave it unchecked
-      for (const char* next : {"Weiter >", "Installieren", "Fertig"})
-        if (auto* b = withText<QPushButton>(page, next); b && b->isEnabled()) {
-          b->click();
-          return;
-        }
+      if (QAbstractButton* next = testing_support::goOnThroughSetupPage(*page)) {
+        next->click();
+        return;
+      }
       ADD_FAILURE() << "no way on from page " << pages.size();
       page->close();
     });
@@ -125,7 +107,7 @@ TEST_F(SetupInstaller, ClicksThroughEveryPageAndInstallsTheGame) {
   EXPECT_TRUE(texts().empty()) << ::testing::PrintToString(texts());
 
   const fs::path target = home_ / ".local" / "opt" / "Ratefix";
-  for (const auto& f : kGameFiles) EXPECT_EQ(fileBytes(target / f.id), f.bytes) << f.id;
+  for (const auto& f : testing_support::gameSetupFiles()) EXPECT_EQ(fileBytes(target / f.id), f.bytes) << f.id;
   const fs::path menu = home_ / ".local" / "share" / "applications" / "Ratefix";
   const std::string link = fileBytes(menu / "Ratefix.desktop");
   EXPECT_NE(link.find("\nIcon=" + (target / "ratefix.png").string() + "\n"), std::string::npos) << link;

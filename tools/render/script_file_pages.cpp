@@ -2,11 +2,11 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
+#include "tests/support/file_bytes.h"
 #include "tools/render/installer_run.h"
 #include "tools/render/modal_answers.h"
 #include "tools/render/widget_shots.h"
@@ -14,14 +14,6 @@
 namespace render {
 
 namespace {
-
-std::string fileText(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in) throw std::runtime_error("cannot read " + file);
-  return text.str();
-}
 
 // Ticks what asks for consent ("Ich bin einverstanden...") and presses the default button.
 QAbstractButton* agreeAndGoOn(QWidget& window) {
@@ -35,12 +27,13 @@ QAbstractButton* agreeAndGoOn(QWidget& window) {
 }  // namespace
 
 void renderScriptFile(PictureSet& out, const std::string& file) {
-  InstallerRun installer(std::filesystem::current_path() / "setup", fileText(file));
+  if (!std::filesystem::is_regular_file(file)) throw std::runtime_error("cannot read " + file);
+  InstallerRun installer(std::filesystem::current_path() / "setup", testing_support::fileBytes(file));
   ShownMessageBoxes boxes;
   int shown = 0;
   answerModalWindows([&] { installer.run(); }, [&](QWidget& w) {
-    const std::string number = std::to_string(++shown);
-    const std::string name = "window" + std::string(number.size() < 2 ? 1 : 0, '0') + number;
+    char name[24];
+    std::snprintf(name, sizeof name, "window%02d", ++shown);
     // A script of the user's: there is nothing to compare its windows with.
     out.addToLookAt(name, shot(w));
     return agreeAndGoOn(w);

@@ -1,6 +1,5 @@
 #include "tools/render/setup_pages.h"
 
-#include <QCheckBox>
 #include <QPushButton>
 #include <filesystem>
 #include <stdexcept>
@@ -8,6 +7,7 @@
 #include "installer/host/uninstall_window.h"
 #include "platform/core/files.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/game_setup_user.h"
 #include "tools/render/installer_run.h"
 #include "tools/render/modal_answers.h"
 #include "tools/render/shown_home.h"
@@ -19,12 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The files the setup installs; only their names show.
-const std::vector<PackagedFile> kGameFiles = {
-    {"ratefix", "#!/bin/sh\n"},   {"Quizfragen.lmq", "Fragen"}, {"ratefix.chm", "Hilfe"},
-    {"lumo-produkte.pdf", "PDF"}, {"ratefix.png", "PNG"},
-    {"ratefix.desktop", "[Desktop Entry]\nType=Application\nName=Ratefix\nExec=ratefix\n"}};
-
 // The script's page windows, in the order a user who goes on sees them.
 const char* const kPages[] = {"willkommen", "lizenz", "ordner", "bereit", "fertig"};
 
@@ -33,7 +27,7 @@ class GameSetup {
  public:
   GameSetup()
       : installer_(InstallerRun::home() / "Downloads" / "ratefix-setup", testing_support::fileBytes(LMS_SETUP_SCRIPT),
-                   kGameFiles) {}
+                   testing_support::gameSetupFiles()) {}
 
   void run(const ModalAnswer& answer) {
     answerModalWindows([&] { installer_.run(); }, answer);
@@ -50,20 +44,9 @@ class GameSetup {
   InstallerRun installer_;
 };
 
-template <class W>
-W* withText(QWidget& window, const char* text) {
-  for (W* w : window.findChildren<W*>())
-    if (w->text() == QString::fromLatin1(text)) return w;
-  return nullptr;
-}
-
-// What a user who takes every default does on a page: accepts the licence, leaves the game
-// unstarted at the end, goes on.
+// A user who takes every default: the game is left unstarted at the end.
 QAbstractButton* goOn(QWidget& page) {
-  if (auto* accept = withText<QCheckBox>(page, "Ich bin mit den Bedingungen einverstanden.")) accept->click();
-  if (auto* start = withText<QCheckBox>(page, "Ratefix jetzt starten")) start->click();
-  for (const char* next : {"Weiter >", "Installieren", "Fertig"})
-    if (auto* b = withText<QPushButton>(page, next); b && b->isEnabled()) return b;
+  if (QAbstractButton* next = testing_support::goOnThroughSetupPage(page)) return next;
   throw std::runtime_error("no way on from the setup's window " + page.windowTitle().toStdString());
 }
 
